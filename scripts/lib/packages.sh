@@ -1,0 +1,24 @@
+# Installs the Debian packages the project needs, skipping the step when all are present.
+# Usage: . scripts/lib/packages.sh; ensure_packages PACKAGE...
+
+POMREL_BASE_PACKAGES="build-essential cmake pkg-config
+  libjpeg62-turbo-dev libpng-dev zlib1g-dev
+  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev
+  libgtest-dev libgmock-dev libsdl2-dev libopenmpt-dev
+  xvfb xauth x11-utils xdotool imagemagick openmpt123 sox"
+
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq || return 1
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
+}
