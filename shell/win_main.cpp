@@ -1,0 +1,71 @@
+#include <string.h>
+
+#include "display_window.h"
+#include "scene.h"
+
+int32_t isRunning = 0;
+int32_t wantFullscreen = 0;
+
+// Dispatches the window's messages and runs a frame whenever none is waiting,
+// until WM_QUIT for the window is taken.
+static void RunMessageLoop(DisplayWindow* display) {
+  MSG msg;
+  for (;;) {
+    if (PeekMessageA(&msg, display->window, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return;
+      DispatchMessageA(&msg);
+    } else if (display->isVisible) {
+      DWORD now = GetTickCount();
+      SceneStep(now - display->lastTickCount);
+      display->lastTickCount = now;
+      SceneRender();
+      SwapBuffers(display->deviceContext);
+    } else {
+      WaitMessage();
+    }
+  }
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  WindowClassInfo classInfo;
+  classInfo.instance = instance;
+  classInfo.className = "OpenGL";
+
+  KeyTable keys;
+  memset(&keys, 0, sizeof(keys));
+  DisplayWindow display;
+  memset(&display, 0, sizeof(display));
+  display.keys = &keys;
+  display.classInfo = &classInfo;
+  display.title = "pomrel!";
+  display.width = 800;
+  display.height = 600;
+  display.bitsPerPixel = 16;
+  display.isFullscreen = 1;
+
+  if (!RegisterWindowClass(&classInfo)) {
+    MessageBoxA(NULL, "Error Registering Window Class!", "Error", MB_OK | MB_ICONWARNING);
+    return -1;
+  }
+
+  isRunning = 1;
+  wantFullscreen = display.isFullscreen;
+  while (isRunning) {
+    display.isFullscreen = wantFullscreen;
+    if (CreateDisplayWindow(&display) != 1) {
+      MessageBoxA(NULL, "Error Creating OpenGL Window", "Error", MB_OK | MB_ICONWARNING);
+      isRunning = 0;
+      break;
+    }
+    if (SceneStart(&display, &keys)) {
+      RunMessageLoop(&display);
+    } else {
+      TerminateApplication(&display);
+    }
+    SceneStop();
+    DestroyDisplayWindow(&display);
+  }
+
+  UnregisterClassA(classInfo.className, classInfo.instance);
+  return 0;
+}
