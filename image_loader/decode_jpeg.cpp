@@ -1,0 +1,107 @@
+#include <setjmp.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <jpeglib.h>
+
+#include "image_loader.h"
+#include "picture_buffer.h"
+
+// libjpeg's standard error manager ends the process on a fatal error; this
+// one prints the same message and returns to DecodeJpeg instead.
+struct JpegErrorReturn {
+  jpeg_error_mgr manager;
+  jmp_buf returnPoint;
+};
+
+static void ReturnFromFatalError(j_common_ptr decompressor) {
+  JpegErrorReturn* error = (JpegErrorReturn*)decompressor->err;
+  error->manager.output_message(decompressor);
+  longjmp(error->returnPoint, 1);
+}
+
+static void ExpandGreyToRgb(const JSAMPLE* grey, unsigned char* rgb, uint32_t width) {
+  for (uint32_t x = 0; x < width; ++x, rgb += 3) {
+    rgb[0] = rgb[1] = rgb[2] = grey[x];
+  }
+}
+
+// Adobe's writers store CMYK inverted (0 is full ink); others store it as is.
+static void ConvertCmykToRgb(const JSAMPLE* cmyk, unsigned char* rgb, uint32_t width, bool inverted) {
+  for (uint32_t x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+    unsigned int k = inverted ? cmyk[3] : 255u - cmyk[3];
+    for (int c = 0; c < 3; ++c) {
+      unsigned int ink = inverted ? cmyk[c] : 255u - cmyk[c];
+      rgb[c] = (unsigned char)((ink * k + 127) / 255);
+    }
+  }
+}
+
+static void CopyRgb(const JSAMPLE* row, unsigned char* rgb, uint32_t width) {
+  for (uint64_t i = 0; i < (uint64_t)width * 3; ++i) rgb[i] = row[i];
+}
+
+void ImageLoader::DecodeJpeg(FILE* stream, int index) {
+  jpeg_decompress_struct decompressor;
+  JpegErrorReturn error;
+  // Set before the return point is taken so that a long jump finds them.
+  JSAMPLE* volatile scratch = NULL;
+  decompressor.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = ReturnFromFatalError;
+  if (setjmp(error.returnPoint) != 0) {
+    jpeg_destroy_decompress(&decompressor);
+    free(scratch);
+    DiscardPicture(this);
+    return;
+  }
+  jpeg_create_decompress(&decompressor);
+  jpeg_stdio_src(&decompressor, stream);
+  jpeg_read_header(&decompressor, TRUE);
+
+  width = decompressor.image_width;
+  height = decompressor.image_height;
+  bitsPerPixel = 24;
+  printf("(jpeg) width: %d, height: %d\n", (int)width, (int)height);
+
+  // libjpeg turns YCCK into CMYK itself; greyscale and CMYK become RGB here.
+  if (decompressor.jpeg_color_space == JCS_CMYK || decompressor.jpeg_color_space == JCS_YCCK) {
+    decompressor.out_color_space = JCS_CMYK;
+  }
+  jpeg_start_decompress(&decompressor);
+
+  uint32_t outputWidth = decompressor.output_width;
+  uint32_t outputHeight = decompressor.output_height;
+  int components = decompressor.output_components;
+  uint64_t rowBytes = (uint64_t)width * 3;
+  if (outputWidth != width || outputHeight != height ||
+      !AllocatePicture(this, width, height, rowBytes)) {
+    printf("(jpeg) size not supported, width: %d, height: %d\n", (int)width, (int)height);
+    jpeg_destroy_decompress(&decompressor);
+    DiscardPicture(this);
+    return;
+  }
+  scratch = (JSAMPLE*)malloc((size_t)outputWidth * (size_t)components + 1);
+  if (scratch == NULL) {
+    jpeg_destroy_decompress(&decompressor);
+    DiscardPicture(this);
+    return;
+  }
+  bool invertedCmyk = decompressor.saw_Adobe_marker != 0;
+
+  while (decompressor.output_scanline < outputHeight) {
+    JSAMPROW row = scratch;
+    if (jpeg_read_scanlines(&decompressor, &row, 1) != 1) break;
+    unsigned char* out = pixels + (uint64_t)(outputHeight - decompressor.output_scanline) * rowBytes;
+    if (components == 1) {
+      ExpandGreyToRgb(scratch, out, width);
+    } else if (components == 4) {
+      ConvertCmykToRgb(scratch, out, width, invertedCmyk);
+    } else if (components == 3) {
+      CopyRgb(scratch, out, width);
+    }
+    ReportProgress(this, decompressor.output_scanline, outputHeight, index);
+  }
+  jpeg_finish_decompress(&decompressor);
+  jpeg_destroy_decompress(&decompressor);
+  free(scratch);
+}

@@ -1,0 +1,63 @@
+#include <png.h>
+
+#include "image_loader.h"
+#include "picture_buffer.h"
+
+void ImageLoader::DecodePng(FILE* stream, int index) {
+  png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
+  if (reader == NULL) return;
+  png_infop info = png_create_info_struct(reader);
+  if (info == NULL) {
+    png_destroy_read_struct(&reader, NULL, NULL);
+    return;
+  }
+  png_set_sig_bytes(reader, 0);
+  // libpng's errors return here; the rows read so far stay in the buffer,
+  // the others stay zero.
+  if (setjmp(png_jmpbuf(reader))) {
+    png_destroy_read_struct(&reader, &info, NULL);
+    return;
+  }
+
+  png_init_io(reader, stream);
+  png_read_info(reader, info);
+  png_uint_32 pngWidth = 0;
+  png_uint_32 pngHeight = 0;
+  int bitDepth = 0;
+  int colourType = 0;
+  int interlaceMethod = 0;
+  png_get_IHDR(reader, info, &pngWidth, &pngHeight, &bitDepth, &colourType, &interlaceMethod, NULL,
+               NULL);
+  height = pngHeight;
+  width = pngWidth;
+  bitsPerPixel = (uint16_t)(png_get_channels(reader, info) * bitDepth);
+  printf("(png) width: %d, height: %d, bpp: %d\n", (int)width, (int)height, bitsPerPixel);
+
+  if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(reader);
+  if (bitDepth == 16) png_set_strip_16(reader);
+  // Recorded as 32 bits, so it goes to the upload as RGBA: give it true RGBA rows.
+  if (colourType == PNG_COLOR_TYPE_GRAY_ALPHA && bitDepth == 16) png_set_gray_to_rgb(reader);
+  int passes = png_set_interlace_handling(reader);
+  png_read_update_info(reader, info);
+
+  // The size of the rows libpng delivers after the transformations above.
+  png_size_t rowBytes = png_get_rowbytes(reader, info);
+  if (!AllocatePicture(this, width, height, rowBytes)) {
+    printf("(png) size not supported, width: %d, height: %d\n", (int)width, (int)height);
+    DiscardPicture(this);
+    png_destroy_read_struct(&reader, &info, NULL);
+    return;
+  }
+
+  // Each interlace pass fills in more pixels of the same rows.
+  uint64_t rowsTotal = (uint64_t)passes * height;
+  uint64_t rowsRead = 0;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (uint32_t n = height; n-- > 0;) {
+      png_read_row(reader, pixels + (uint64_t)n * rowBytes, NULL);
+      ReportProgress(this, ++rowsRead, rowsTotal, index);
+    }
+  }
+  png_read_end(reader, info);
+  png_destroy_read_struct(&reader, &info, NULL);
+}

@@ -1,0 +1,95 @@
+#include <string.h>
+
+#include "image_loader.h"
+#include "little_endian.h"
+#include "picture_buffer.h"
+
+static const unsigned char kRunLengthTrueColour = 10;
+static const unsigned char kTopLeftOrigin = 0x20;
+
+// Run-length packets: a header byte whose top bit marks a run of one pixel
+// repeated, and whose low seven bits give the count minus one; a raw packet
+// is followed by that many pixels. Packets may run across rows.
+static void ReadRunLengthPixels(FILE* stream, unsigned char* out, uint64_t size, uint32_t pixelBytes) {
+  uint64_t filled = 0;
+  unsigned char pixel[32];
+  while (filled < size) {
+    int header = fgetc(stream);
+    if (header == EOF) return;
+    uint64_t count = (uint64_t)(header & 0x7f) + 1;
+    if (header & 0x80) {
+      if (fread(pixel, 1, pixelBytes, stream) != pixelBytes) return;
+      for (; count != 0 && filled < size; --count, filled += pixelBytes) {
+        memcpy(out + filled, pixel, pixelBytes);
+      }
+    } else {
+      uint64_t bytes = count * pixelBytes;
+      if (bytes > size - filled) bytes = size - filled;
+      size_t read = fread(out + filled, 1, (size_t)bytes, stream);
+      filled += read;
+      if (read != bytes) return;
+    }
+  }
+}
+
+static void SwapRedAndBlue(unsigned char* pixels, uint64_t size, uint32_t pixelBytes) {
+  for (uint64_t i = 0; i + pixelBytes <= size; i += pixelBytes) {
+    unsigned char blue = pixels[i];
+    pixels[i] = pixels[i + 2];
+    pixels[i + 2] = blue;
+  }
+}
+
+static void FlipRows(unsigned char* pixels, uint64_t rows, uint64_t rowBytes) {
+  if (rows < 2 || rowBytes == 0) return;
+  unsigned char line[256];
+  for (uint64_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+    unsigned char* a = pixels + top * rowBytes;
+    unsigned char* b = pixels + bottom * rowBytes;
+    for (uint64_t done = 0; done < rowBytes; done += sizeof line) {
+      size_t chunk = (size_t)(rowBytes - done < sizeof line ? rowBytes - done : sizeof line);
+      memcpy(line, a + done, chunk);
+      memcpy(a + done, b + done, chunk);
+      memcpy(b + done, line, chunk);
+    }
+  }
+}
+
+void ImageLoader::DecodeTga(FILE* stream, int index) {
+  unsigned char header[18] = {0};
+  (void)fread(header, 1, sizeof header, stream);
+  unsigned char idLength = header[0];
+  unsigned char imageType = header[2];
+  uint16_t colourMapLength = ReadU16(header + 5);
+  unsigned char colourMapEntryBits = header[7];
+  unsigned char descriptor = header[17];
+
+  width = ReadU16(header + 12);
+  height = ReadU16(header + 14);
+  bitsPerPixel = header[16];
+  printf("(tga) width: %d, height: %d, bpp: %d\n", (int)width, (int)height, bitsPerPixel);
+  if (bitsPerPixel < 24) printf("(tga) WARNING: tga-loading for BPP < 24 not implemented!\n");
+  ReportProgress(this, 0, 1, index);
+
+  long colourMapBytes = (long)colourMapLength * ((colourMapEntryBits + 7) / 8);
+  fseek(stream, idLength, SEEK_CUR);
+  fseek(stream, colourMapBytes, SEEK_CUR);
+
+  uint32_t pixelBytes = bitsPerPixel / 8u;
+  uint64_t rowBytes = (uint64_t)pixelBytes * width;
+  if (!AllocatePicture(this, width, height, rowBytes)) {
+    printf("(tga) size not supported, width: %d, height: %d\n", (int)width, (int)height);
+    DiscardPicture(this);
+    return;
+  }
+  uint64_t size = rowBytes * height;
+  // Where the file ends early the rest of the buffer stays zero.
+  if (imageType == kRunLengthTrueColour && pixelBytes != 0) {
+    ReadRunLengthPixels(stream, pixels, size, pixelBytes);
+  } else {
+    (void)fread(pixels, 1, (size_t)size, stream);
+  }
+  if (bitsPerPixel >= 24) SwapRedAndBlue(pixels, size, pixelBytes);
+  if (descriptor & kTopLeftOrigin) FlipRows(pixels, height, rowBytes);
+  ReportProgress(this, 100, 100, index);
+}

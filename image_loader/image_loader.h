@@ -1,0 +1,51 @@
+// The program's own image library: reads BMP, TGA, JPEG and PNG files into
+// bottom-up RGB or RGBA pixel buffers and uploads them into OpenGL textures.
+#ifndef POMREL_IMAGE_LOADER_H
+#define POMREL_IMAGE_LOADER_H
+
+#include <windows.h>
+
+#include <GL/gl.h>
+
+#include <stdint.h>
+#include <stdio.h>
+
+// Called with a whole-number percentage and the file's index in its batch.
+typedef void (*ProgressFn)(float percent, int index);
+
+class ImageLoader {
+ public:
+  ImageLoader();
+  virtual ~ImageLoader();
+
+  // Reads the picture at path and uploads it into textureName, then sets
+  // linear filters. Nothing is bound when the file cannot be opened or is
+  // not recognised.
+  void LoadIntoTexture(GLuint textureName, const char* path, int index);
+
+  // True when the file was opened and recognised and its decoder ran; the
+  // decoder may still have produced no picture.
+  bool ReadImageFile(const char* path, int index);
+
+  // Each takes the open stream at its start and never closes it.
+  void DecodeBmp(FILE* stream, int index);
+  void DecodeJpeg(FILE* stream, int index);
+  void DecodePng(FILE* stream, int index);
+  void DecodeTga(FILE* stream, int index);
+
+  // The image description: height rows of width pixels, bottom row first,
+  // red, green, blue (and alpha) bytes per pixel. Owned; none between loads.
+  unsigned char* pixels;
+  uint32_t height;
+  uint32_t width;
+  uint16_t bitsPerPixel;
+  ProgressFn progress;
+};
+
+// Loads the count paths that follow (const char*) into textureNames[0..count-1].
+void LoadTextureBatch(ImageLoader* loader, const GLuint* textureNames, int count, ...);
+
+// Installs the callback that the decoders report their progress to, or none.
+void SetProgressCallback(ImageLoader* loader, ProgressFn progress);
+
+#endif

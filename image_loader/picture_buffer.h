@@ -1,0 +1,23 @@
+// What the four decoders share: the one place that sizes and allocates a
+// picture, and progress reporting.
+#ifndef POMREL_IMAGE_LOADER_PICTURE_BUFFER_H
+#define POMREL_IMAGE_LOADER_PICTURE_BUFFER_H
+
+#include <stdint.h>
+
+class ImageLoader;
+
+// Gives the loader a zero-filled buffer of height rows of rowBytes each, so
+// that rows a short file never delivers hold no stale memory. An empty
+// picture still gets a buffer. False when the size does not fit 32 bits or
+// cannot be allocated; the loader then holds no pixels.
+bool AllocatePicture(ImageLoader* loader, uint64_t width, uint64_t height, uint64_t rowBytes);
+
+// Releases any pixels and empties the description, so that nothing of a
+// picture that could not be decoded reaches a texture.
+void DiscardPicture(ImageLoader* loader);
+
+// Reports floor(done * 100 / total) when the loader has a callback.
+void ReportProgress(const ImageLoader* loader, uint64_t done, uint64_t total, int index);
+
+#endif
