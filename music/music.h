@@ -1,0 +1,14 @@
+// The presentation's music: the audio library's start-up and the looping module.
+#ifndef POMREL_MUSIC_H
+#define POMREL_MUSIC_H
+
+// Checks the audio library's version and opens the output device. False when
+// the library has the wrong version; a device that failed to open is reported
+// in a message box and still gives true.
+bool InitAudio(void);
+
+// Loads "VELKO.IT" as a looping module and starts it; a failed load is
+// reported in one message box.
+void StartMusic(void);
+
+#endif

@@ -1,0 +1,113 @@
+// BASS_MusicLoad: a module from a file or from memory, decoded by libopenmpt.
+#include "openmpt/layer_state.h"
+#include "testing/bass_seams.h"
+
+#include <atomic>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::atomic<int> forcedLoadError{BASS_OK};
+
+HMUSIC FailLoad(int code) {
+  SetLastBassError(code);
+  return 0;
+}
+
+// The device the module would play on: BASS_OK when it can take one.
+int CheckDevice() {
+  BassLayerState& state = LayerState();
+  std::lock_guard<std::mutex> control(state.control);
+  if (!state.initialised) return BASS_ERROR_INIT;
+  if (state.currentDevice == BASS_LAYER_NO_SOUND_DEVICE) return BASS_ERROR_NOTAVAIL;
+  return BASS_OK;
+}
+
+// Reads `length` bytes from `offset` of the file (0: to its end) into `data`.
+// A file shorter than asked gives what it holds.
+int ReadModuleFile(const char* path, DWORD offset, DWORD length, std::vector<unsigned char>& data) {
+  if (path == nullptr) return BASS_ERROR_FILEOPEN;
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return BASS_ERROR_FILEOPEN;
+  long size = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+  if (size < 0 || std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
+    std::fclose(file);
+    return BASS_ERROR_FILEOPEN;
+  }
+  unsigned long available = static_cast<unsigned long>(size) > offset ? static_cast<unsigned long>(size) - offset : 0;
+  unsigned long wanted = length == 0 || length > available ? available : length;
+  try {
+    data.resize(wanted);
+  } catch (const std::bad_alloc&) {
+    std::fclose(file);
+    return BASS_ERROR_MEM;
+  }
+  size_t got = wanted > 0 ? std::fread(data.data(), 1, wanted, file) : 0;
+  std::fclose(file);
+  if (got != wanted) return BASS_ERROR_FILEOPEN;
+  return BASS_OK;
+}
+
+// Decodes the module; on failure `*code` says why.
+openmpt_module* DecodeModule(const void* data, size_t size, int* code) {
+  int error = OPENMPT_ERROR_OK;
+  openmpt_module* module =
+      openmpt_module_create_from_memory2(data, size, openmpt_log_func_silent, nullptr,
+                                         openmpt_error_func_store, nullptr, &error, nullptr, nullptr);
+  if (module == nullptr) {
+    *code = error == OPENMPT_ERROR_OUT_OF_MEMORY ? BASS_ERROR_MEM : BASS_ERROR_FILEFORM;
+  }
+  return module;
+}
+
+HMUSIC AddChannel(openmpt_module* module) {
+  BassLayerState& state = LayerState();
+  std::lock_guard<std::mutex> mix(state.mix);
+  if (state.nextHandle == 0) state.nextHandle = 1;
+  HMUSIC handle = state.nextHandle++;
+  state.channels[handle] = MusicChannel{module, false};
+  return handle;
+}
+
+}  // namespace
+
+extern "C" void BassTestingFailNextMusicLoad(int code) { forcedLoadError = code; }
+
+extern "C" HMUSIC WINAPI BASS_MusicLoad(BOOL mem, const void* file, DWORD offset, DWORD length,
+                                        DWORD flags, DWORD) {
+  int forced = forcedLoadError.exchange(BASS_OK);
+  if (forced != BASS_OK) return FailLoad(forced);
+  int code = CheckDevice();
+  if (code != BASS_OK) return FailLoad(code);
+
+  std::vector<unsigned char> fileData;
+  const void* data = nullptr;
+  size_t size = 0;
+  if (mem) {
+    if (length == 0 || file == nullptr) return FailLoad(BASS_ERROR_ILLPARAM);
+    data = static_cast<const unsigned char*>(file) + offset;
+    size = length;
+  } else {
+    code = ReadModuleFile(static_cast<const char*>(file), offset, length, fileData);
+    if (code != BASS_OK) return FailLoad(code);
+    data = fileData.data();
+    size = fileData.size();
+  }
+  if (size == 0) return FailLoad(BASS_ERROR_FILEFORM);
+
+  openmpt_module* module = DecodeModule(data, size, &code);
+  if (module == nullptr) return FailLoad(code);
+  if (flags & BASS_MUSIC_LOOP) openmpt_module_set_repeat_count(module, -1);
+  HMUSIC handle = 0;
+  try {
+    handle = AddChannel(module);
+  } catch (const std::bad_alloc&) {
+    openmpt_module_destroy(module);
+    return FailLoad(BASS_ERROR_MEM);
+  }
+  SetLastBassError(BASS_OK);
+  return handle;
+}

@@ -1,0 +1,25 @@
+// Seams through which tests steer the audio library.
+#ifndef POMREL_BASS_TESTING_SEAMS_H
+#define POMREL_BASS_TESTING_SEAMS_H
+
+#include <windows.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Makes BASS_GetVersion report `version`; 0 restores the library's own.
+void BassTestingSetVersion(DWORD version);
+
+// Makes the next BASS_MusicLoad fail with `code` before it looks at its arguments.
+void BassTestingFailNextMusicLoad(int code);
+
+// Stops and frees every module, closes the output device and forgets every
+// BASS_Init, as at process start. A disk driver's file is complete afterwards.
+void BassTestingShutdown(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
