@@ -1,0 +1,31 @@
+// A scene for driving the shell alone: it records when it is called, relative
+// to the double's call log, and lets each test decide what a frame does.
+#ifndef POMREL_TESTS_SCRIPTED_SCENE_H
+#define POMREL_TESTS_SCRIPTED_SCENE_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display_window.h"
+
+struct SceneEvent {
+  std::string name;     // "SceneStart", "SceneStep", "SceneRender", "SceneStop"
+  size_t callIndex;     // how many Win32 calls the double had recorded by then
+  DWORD elapsed;        // for SceneStep
+};
+
+struct ScriptedScene {
+  std::vector<SceneEvent> events;
+  BOOL startResult = TRUE;
+  DisplayWindow* window = nullptr;
+  KeyTable* keys = nullptr;
+  std::function<void(int frame)> onStep;  // frame counts from 0 across the whole run
+  int frames = 0;
+
+  int Count(const std::string& name) const;
+};
+
+extern ScriptedScene scriptedScene;
+
+#endif
