@@ -1,0 +1,93 @@
+// A scripted stand-in for the Win32 subset, linked into tests in place of the
+// SDL backend. It models classes, windows, the message queue, device and
+// rendering contexts, the display mode and the cursor counter the way the
+// SDL backend does, without a display; records every call with readable
+// arguments in order; and fails any operation it is told to fail.
+#ifndef POMREL_PLATFORM_WIN32_DOUBLE_H
+#define POMREL_PLATFORM_WIN32_DOUBLE_H
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace win32_double {
+
+// args are printed readably: flags and styles as hex ("0x80000000"), texts
+// quoted with line breaks as \n, handles and pointers as hex or "NULL".
+struct Call {
+  std::string name;
+  std::vector<std::string> args;
+};
+
+// Forgets calls, failures, classes, windows, the queue, contexts, boxes and the
+// hook; tick count 0; clock 2026-01-01 00:00:30.000 UTC; modes {800x600};
+// cursor counter 0; call limit 1000000.
+void Reset();
+
+const std::vector<Call>& Calls();  // every Win32 call in order, MessageBoxA included
+std::vector<std::string> CallNames();
+
+// A failing operation records its call, does nothing and returns its failure
+// value (0, NULL or FALSE; ChangeDisplaySettingsA gives DISP_CHANGE_FAILED).
+void FailCall(const std::string& name, int skip = 0);  // once, after `skip` successful calls
+void FailCallAlways(const std::string& name);
+
+void SetTickCount(DWORD ticks);              // GetTickCount's answer until changed
+void SetSystemTime(const SYSTEMTIME& time);  // GetSystemTime's answer until changed
+
+// Runs after each recorded call (not for calls the hook itself makes).
+void SetOnCall(std::function<void(const Call&)> hook);
+
+// Input as if from the user, for the newest live window (dropped when there is
+// none). It arrives at the next PeekMessageA or WaitMessage: WM_SIZE is then
+// sent to the procedure, everything else (keys, WM_SYSCOMMAND) posted.
+void PostInput(UINT message, WPARAM wParam, LPARAM lParam);
+
+// The sizes ChangeDisplaySettingsA accepts (default {800x600}); others give
+// DISP_CHANGE_BADMODE.
+void SetDisplayModes(std::vector<std::pair<int, int>> sizes);
+
+const WNDCLASSEXA& LastWindowClass();  // lpszClassName points at the double's own copy
+const PIXELFORMATDESCRIPTOR& LastPixelFormatRequest();
+// The last ChangeDisplaySettingsA call that passed a mode: the mode and its flags.
+const DEVMODEA& LastDisplayMode();
+DWORD LastDisplayFlags();
+bool DisplayModeChanged();  // a mode change is in force and not yet restored
+
+struct Box {
+  std::string text, caption;
+  UINT type;
+};
+const std::vector<Box>& Boxes();
+
+// Every window made since Reset, in creation order; width and height are the
+// outer size CreateWindowExA was given.
+struct WindowInfo {
+  HWND handle;
+  DWORD exStyle, style;
+  int x, y, width, height;
+  bool alive;
+};
+std::vector<WindowInfo> Windows();
+
+int LiveContexts();        // made by wglCreateContext and not deleted
+int LiveDeviceContexts();  // got by GetDC and not released
+int CursorCounter();
+HGLRC CurrentContext();
+
+// After n recorded calls the double ends the test run with a message instead
+// of letting a loop that never ends hang.
+void SetCallLimit(size_t n);
+
+// The forms in which handles and pointers appear in Call::args.
+std::string FormatPointer(const void* pointer);
+std::string FormatHex(uint64_t value);
+
+}  // namespace win32_double
+
+#endif
