@@ -3,6 +3,7 @@
 #include "testing/bass_seams.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -26,28 +27,29 @@ int CheckDevice() {
 }
 
 // Reads `length` bytes from `offset` of the file (0: to its end) into `data`.
-// A file shorter than asked gives what it holds.
+// A file shorter than asked gives what it holds. The file is read to its end
+// rather than measured first, since what a size query reports for something
+// that is not a regular file (a directory, a pipe) cannot be trusted.
 int ReadModuleFile(const char* path, DWORD offset, DWORD length, std::vector<unsigned char>& data) {
   if (path == nullptr) return BASS_ERROR_FILEOPEN;
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return BASS_ERROR_FILEOPEN;
-  long size = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-  if (size < 0 || std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
-    std::fclose(file);
-    return BASS_ERROR_FILEOPEN;
-  }
-  unsigned long available = static_cast<unsigned long>(size) > offset ? static_cast<unsigned long>(size) - offset : 0;
-  unsigned long wanted = length == 0 || length > available ? available : length;
+  int code = BASS_OK;
   try {
-    data.resize(wanted);
+    unsigned char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + got);
   } catch (const std::bad_alloc&) {
-    std::fclose(file);
-    return BASS_ERROR_MEM;
+    code = BASS_ERROR_MEM;
   }
-  size_t got = wanted > 0 ? std::fread(data.data(), 1, wanted, file) : 0;
+  if (code == BASS_OK && std::ferror(file)) code = BASS_ERROR_FILEOPEN;
   std::fclose(file);
-  if (got != wanted) return BASS_ERROR_FILEOPEN;
+  if (code != BASS_OK) return code;
+
+  size_t start = offset < data.size() ? offset : data.size();
+  size_t end = length == 0 || length > data.size() - start ? data.size() : start + length;
+  data.erase(data.begin() + static_cast<std::ptrdiff_t>(end), data.end());
+  data.erase(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(start));
   return BASS_OK;
 }
 
