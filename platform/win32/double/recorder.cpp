@@ -123,6 +123,12 @@ struct InitialReset {
 
 using namespace win32_double;
 
+extern "C" HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
+  if (Record("GetModuleHandleA", {Quote(moduleName)})) return nullptr;
+  static HINSTANCE__ program;
+  return moduleName == nullptr ? &program : nullptr;
+}
+
 extern "C" DWORD WINAPI GetTickCount(void) {
   if (Record("GetTickCount", {})) return 0;
   return S().ticks;

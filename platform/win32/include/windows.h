@@ -12,11 +12,21 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#ifndef WINAPI
 #define WINAPI
+#endif
+#ifndef CALLBACK
 #define CALLBACK
+#endif
+#ifndef APIENTRY
 #define APIENTRY
+#endif
+#ifndef WINGDIAPI
 #define WINGDIAPI
+#endif
+#ifndef WINUSERAPI
 #define WINUSERAPI
+#endif
 
 typedef int BOOL;
 typedef unsigned char BYTE;
@@ -351,7 +361,8 @@ HGLRC WINAPI wglCreateContext(HDC deviceContext);
 BOOL WINAPI wglMakeCurrent(HDC deviceContext, HGLRC glContext);
 BOOL WINAPI wglDeleteContext(HGLRC glContext);
 
-// kernel32: time.
+// kernel32: the module handle and time.
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 DWORD WINAPI GetTickCount(void);
 void WINAPI GetSystemTime(SYSTEMTIME* time);
 

@@ -1,8 +1,14 @@
-// Time: a wrapping millisecond tick count and the UTC wall clock.
+// Kernel services: the program's module handle, a wrapping millisecond tick
+// count and the UTC wall clock.
 #include <windows.h>
 
 #include <chrono>
 #include <ctime>
+
+extern "C" HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
+  static HINSTANCE__ program;
+  return moduleName == nullptr ? &program : nullptr;  // only the program itself is known
+}
 
 extern "C" DWORD WINAPI GetTickCount(void) {
   auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
