@@ -2,6 +2,10 @@
 
 #include <string.h>
 
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "the pixel-format record is 40 bytes");
+#endif
+
 static void FillPixelFormatRequest(PIXELFORMATDESCRIPTOR* request, int bitsPerPixel) {
   memset(request, 0, sizeof(*request));
   request->nSize = sizeof(PIXELFORMATDESCRIPTOR);

@@ -7,6 +7,11 @@
 // mode change does not use.
 static const WORD kDisplayModeRecordSize = offsetof(DEVMODEA, dmPanningWidth);
 
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(offsetof(DEVMODEA, dmPanningWidth) == 148,
+              "the 32-bit display-settings record is 148 bytes up to its panning fields");
+#endif
+
 BOOL ChangeScreenMode(int width, int height, int bitsPerPixel) {
   DEVMODEA mode;
   memset(&mode, 0, sizeof(mode));

@@ -6,6 +6,10 @@
 // platform's rule for class backgrounds has it.
 static const UINT_PTR kBackgroundBrush = 12;
 
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(WNDCLASSEXA) == 48, "the 32-bit class record is 48 bytes");
+#endif
+
 BOOL RegisterWindowClass(WindowClassInfo* classInfo) {
   WNDCLASSEXA windowClass;
   memset(&windowClass, 0, sizeof(windowClass));

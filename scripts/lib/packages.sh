@@ -7,6 +7,9 @@ POMREL_BASE_PACKAGES="build-essential cmake pkg-config
   libgtest-dev libgmock-dev libsdl2-dev libopenmpt-dev
   xvfb xauth x11-utils xdotool imagemagick openmpt123 sox"
 
+# What only the tests need: the cross compiler for the 32-bit Windows compile check.
+POMREL_TEST_PACKAGES="g++-mingw-w64-i686-posix"
+
 ensure_packages() {
   local missing=()
   local p
