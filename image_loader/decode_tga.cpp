@@ -10,15 +10,17 @@ static const unsigned char kTopLeftOrigin = 0x20;
 // Run-length packets: a header byte whose top bit marks a run of one pixel
 // repeated, and whose low seven bits give the count minus one; a raw packet
 // is followed by that many pixels. Packets may run across rows.
-static void ReadRunLengthPixels(FILE* stream, unsigned char* out, uint64_t size, uint32_t pixelBytes) {
+// Returns the number of bytes filled.
+static uint64_t ReadRunLengthPixels(FILE* stream, unsigned char* out, uint64_t size,
+                                    uint32_t pixelBytes) {
   uint64_t filled = 0;
   unsigned char pixel[32];
   while (filled < size) {
     int header = fgetc(stream);
-    if (header == EOF) return;
+    if (header == EOF) break;
     uint64_t count = (uint64_t)(header & 0x7f) + 1;
     if (header & 0x80) {
-      if (fread(pixel, 1, pixelBytes, stream) != pixelBytes) return;
+      if (fread(pixel, 1, pixelBytes, stream) != pixelBytes) break;
       for (; count != 0 && filled < size; --count, filled += pixelBytes) {
         memcpy(out + filled, pixel, pixelBytes);
       }
@@ -27,9 +29,10 @@ static void ReadRunLengthPixels(FILE* stream, unsigned char* out, uint64_t size,
       if (bytes > size - filled) bytes = size - filled;
       size_t read = fread(out + filled, 1, (size_t)bytes, stream);
       filled += read;
-      if (read != bytes) return;
+      if (read != bytes) break;
     }
   }
+  return filled;
 }
 
 static void SwapRedAndBlue(unsigned char* pixels, uint64_t size, uint32_t pixelBytes) {
@@ -84,12 +87,14 @@ void ImageLoader::DecodeTga(FILE* stream, int index) {
   }
   uint64_t size = rowBytes * height;
   // Where the file ends early the rest of the buffer stays zero.
+  uint64_t filled = 0;
   if (imageType == kRunLengthTrueColour && pixelBytes != 0) {
-    ReadRunLengthPixels(stream, pixels, size, pixelBytes);
+    filled = ReadRunLengthPixels(stream, pixels, size, pixelBytes);
   } else {
-    (void)fread(pixels, 1, (size_t)size, stream);
+    filled = fread(pixels, 1, (size_t)size, stream);
   }
-  if (bitsPerPixel >= 24) SwapRedAndBlue(pixels, size, pixelBytes);
-  if (descriptor & kTopLeftOrigin) FlipRows(pixels, height, rowBytes);
+  // Below 24 bits there is no red and blue byte to swap.
+  if (bitsPerPixel >= 24) SwapRedAndBlue(pixels, filled, pixelBytes);
+  if ((descriptor & kTopLeftOrigin) && filled != 0) FlipRows(pixels, height, rowBytes);
   ReportProgress(this, 100, 100, index);
 }

@@ -1,0 +1,166 @@
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include "loader_fixtures.h"
+
+namespace {
+
+struct PngCase {
+  const char* name;
+  int channels;
+  bool interlaced;
+  uint32_t width;
+  uint32_t height;
+};
+
+class DecodePngTrueColour : public testing::TestWithParam<PngCase> {};
+
+TEST_P(DecodePngTrueColour, YieldsThePatternBottomUp) {
+  const PngCase& c = GetParam();
+  TempFile file(PatternPng(c.width, c.height, c.channels, c.interlaced));
+  ImageLoader loader;
+  SetProgressCallback(&loader, RecordProgress);
+  ResetProgress();
+  EXPECT_EQ(ReadCapturingLog(&loader, file.path()),
+            "(png) width: " + std::to_string(c.width) + ", height: " + std::to_string(c.height) +
+                ", bpp: " + std::to_string(c.channels * 8) + "\n");
+  ASSERT_NE(loader.pixels, nullptr);
+  EXPECT_EQ(loader.width, c.width);
+  EXPECT_EQ(loader.height, c.height);
+  EXPECT_EQ(loader.bitsPerPixel, c.channels * 8);
+  EXPECT_EQ(BufferOf(loader), ExpectedPattern(c.width, c.height, c.channels));
+  ASSERT_FALSE(ProgressCalls().empty());
+  EXPECT_EQ(ProgressCalls().back().percent, 100.0f);
+  EXPECT_EQ(ProgressCalls().size() % c.height, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DecodePngTrueColour,
+    testing::Values(PngCase{"Rgb", 3, false, 5, 3}, PngCase{"Rgba", 4, false, 4, 6},
+                    PngCase{"RgbInterlaced", 3, true, 11, 9}, PngCase{"RgbaInterlaced", 4, true, 9, 11},
+                    PngCase{"InterlacedOnePixel", 3, true, 1, 1}),
+    [](const testing::TestParamInfo<PngCase>& info) { return std::string(info.param.name); });
+
+TEST(DecodePng, NonInterlacedProgressCountsRows) {
+  TempFile file(PatternPng(3, 4, 3));
+  ImageLoader loader;
+  SetProgressCallback(&loader, RecordProgress);
+  ResetProgress();
+  testing::internal::CaptureStdout();
+  loader.ReadImageFile(file.path(), 1);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(ProgressCalls().size(), 4u);
+  const float expected[] = {25, 50, 75, 100};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(ProgressCalls()[i].percent, expected[i]);
+    EXPECT_EQ(ProgressCalls()[i].index, 1);
+  }
+}
+
+struct StoredFormat {
+  const char* name;
+  int colourType;
+  int bitDepth;
+  int channels;
+  uint16_t recordedBits;
+};
+
+// Formats that are never uploaded keep their stored depth; libpng may
+// still deliver longer rows than that depth suggests, and the buffer must
+// take them (the sanitizer build sees any overrun).
+TEST(DecodePng, OtherFormatsRecordTheirStoredDepth) {
+  const StoredFormat cases[] = {
+      {"palette 8", PNG_COLOR_TYPE_PALETTE, 8, 1, 8}, {"palette 1", PNG_COLOR_TYPE_PALETTE, 1, 1, 1},
+      {"grey 1", PNG_COLOR_TYPE_GRAY, 1, 1, 1},       {"grey 4", PNG_COLOR_TYPE_GRAY, 4, 1, 4},
+      {"grey 8", PNG_COLOR_TYPE_GRAY, 8, 1, 8},       {"grey 16", PNG_COLOR_TYPE_GRAY, 16, 1, 16},
+      {"grey+alpha 8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2, 16},
+      {"rgb 16", PNG_COLOR_TYPE_RGB, 16, 3, 48},      {"rgba 16", PNG_COLOR_TYPE_RGB_ALPHA, 16, 4, 64},
+  };
+  const uint32_t width = 7, height = 5;
+  for (const StoredFormat& c : cases) {
+    for (bool interlaced : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (interlaced ? " interlaced" : ""));
+      size_t rowBytes = (width * c.channels * c.bitDepth + 7) / 8;
+      std::vector<Bytes> rows(height, Bytes(rowBytes));
+      for (uint32_t y = 0; y < height; ++y) {
+        for (size_t i = 0; i < rowBytes; ++i) rows[y][i] = (unsigned char)(y * 37 + i * 11);
+      }
+      TempFile file(PngFile(width, height, c.colourType, c.bitDepth, interlaced, rows));
+      ImageLoader loader;
+      EXPECT_EQ(ReadCapturingLog(&loader, file.path()),
+                "(png) width: 7, height: 5, bpp: " + std::to_string(c.recordedBits) + "\n");
+      EXPECT_EQ(loader.bitsPerPixel, c.recordedBits);
+      EXPECT_NE(loader.pixels, nullptr);
+    }
+  }
+}
+
+// Recorded as 32 bits and so uploaded as RGBA: it is given true RGBA rows.
+TEST(DecodePng, SixteenBitGreyWithAlphaBecomesRgba) {
+  const uint32_t width = 3, height = 2;
+  std::vector<Bytes> rows;
+  Bytes expectedTopFirst;
+  for (uint32_t y = 0; y < height; ++y) {
+    Bytes row;
+    for (uint32_t x = 0; x < width; ++x) {
+      unsigned char grey = (unsigned char)(50 + x * 40 + y * 9), alpha = (unsigned char)(250 - x * 60);
+      row.insert(row.end(), {grey, 0x12, alpha, 0x34});
+      expectedTopFirst.insert(expectedTopFirst.end(), {grey, grey, grey, alpha});
+    }
+    rows.push_back(row);
+  }
+  TempFile file(PngFile(width, height, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, rows));
+  ImageLoader loader;
+  EXPECT_EQ(ReadCapturingLog(&loader, file.path()), "(png) width: 3, height: 2, bpp: 32\n");
+  EXPECT_EQ(loader.bitsPerPixel, 32);
+  Bytes expected(expectedTopFirst.begin() + 12, expectedTopFirst.end());
+  expected.insert(expected.end(), expectedTopFirst.begin(), expectedTopFirst.begin() + 12);
+  EXPECT_EQ(BufferOf(loader), expected);
+}
+
+std::string ReadCapturingErrors(ImageLoader* loader, const char* path, std::string* log) {
+  testing::internal::CaptureStderr();
+  *log = ReadCapturingLog(loader, path);
+  return testing::internal::GetCapturedStderr();
+}
+
+// Compressed data that stops early: libpng reports the error, the rows read
+// so far stay and the others are zero.
+TEST(DecodePng, ErrorInTheImageDataKeepsTheRowsReadSoFar) {
+  const uint32_t width = 64, height = 64;
+  std::vector<Bytes> rows;
+  for (uint32_t y = 0; y < height; ++y) {
+    Bytes row;
+    for (uint32_t x = 0; x < width * 3; ++x) row.push_back((unsigned char)((x * 131 + y * 71) ^ (x * y)));
+    rows.push_back(row);
+  }
+  Bytes whole = PngFile(width, height, PNG_COLOR_TYPE_RGB, 8, false, rows);
+  Bytes cut(whole.begin(), whole.begin() + whole.size() / 2);
+  TempFile file(cut);
+  ImageLoader loader;
+  std::string log;
+  std::string errors = ReadCapturingErrors(&loader, file.path(), &log);
+  EXPECT_EQ(log, "(png) width: 64, height: 64, bpp: 24\n");
+  EXPECT_EQ(errors.rfind("libpng error: ", 0), 0u) << errors;
+  ASSERT_NE(loader.pixels, nullptr);
+  EXPECT_EQ(loader.bitsPerPixel, 24);
+  Bytes buffer = BufferOf(loader);
+  // The first file row is the last buffer row; the bottom row was never read.
+  EXPECT_EQ(Bytes(buffer.end() - width * 3, buffer.end()), rows[0]);
+  EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + width * 3), Bytes(width * 3, 0));
+}
+
+TEST(DecodePng, ErrorInTheHeaderLeavesNoPicture) {
+  Bytes file = PatternPng(4, 4, 3);
+  file[29] ^= 0xff;  // IHDR's checksum
+  TempFile temp(file);
+  ImageLoader loader;
+  std::string log;
+  std::string errors = ReadCapturingErrors(&loader, temp.path(), &log);
+  EXPECT_EQ(log, "");
+  EXPECT_EQ(errors.rfind("libpng error: ", 0), 0u) << errors;
+  EXPECT_EQ(loader.pixels, nullptr);
+}
+
+}  // namespace

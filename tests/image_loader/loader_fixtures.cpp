@@ -1,0 +1,268 @@
+#include "loader_fixtures.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+TempFile::TempFile(const Bytes& content) {
+  static int serial = 0;
+  path_ = testing::TempDir() + "pomrel_loader_" + std::to_string(getpid()) + "_" +
+          std::to_string(serial++);
+  FILE* file = fopen(path_.c_str(), "wb");
+  if (file == nullptr) {
+    ADD_FAILURE() << "cannot write " << path_;
+    return;
+  }
+  if (!content.empty()) fwrite(content.data(), 1, content.size(), file);
+  fclose(file);
+}
+
+TempFile::~TempFile() { remove(path_.c_str()); }
+
+Rgba PatternPixel(uint32_t x, uint32_t y) {
+  Rgba p;
+  p.r = (unsigned char)(40 + x * 7);
+  p.g = (unsigned char)(30 + y * 11);
+  p.b = (unsigned char)(200 - x * 3 - y * 2);
+  p.a = (unsigned char)(255 - (x + y) * 5);
+  return p;
+}
+
+Bytes ExpectedPattern(uint32_t width, uint32_t height, int channels) {
+  Bytes out;
+  for (uint32_t row = height; row-- > 0;) {
+    for (uint32_t x = 0; x < width; ++x) {
+      Rgba p = PatternPixel(x, row);
+      out.push_back(p.r);
+      out.push_back(p.g);
+      out.push_back(p.b);
+      if (channels == 4) out.push_back(p.a);
+    }
+  }
+  return out;
+}
+
+Bytes BufferOf(const ImageLoader& loader) {
+  if (loader.pixels == nullptr) return Bytes();
+  size_t size = (size_t)loader.width * loader.height * (loader.bitsPerPixel / 8);
+  return Bytes(loader.pixels, loader.pixels + size);
+}
+
+std::string ReadCapturingLog(ImageLoader* loader, const char* path, bool* recognised) {
+  testing::internal::CaptureStdout();
+  bool result = loader->ReadImageFile(path, 0);
+  fflush(stdout);
+  std::string log = testing::internal::GetCapturedStdout();
+  if (recognised != nullptr) *recognised = result;
+  return log;
+}
+
+static std::vector<ProgressCall> progressCalls;
+void ResetProgress() { progressCalls.clear(); }
+void RecordProgress(float percent, int index) { progressCalls.push_back({percent, index}); }
+const std::vector<ProgressCall>& ProgressCalls() { return progressCalls; }
+
+void PutU16(Bytes* out, uint32_t value) {
+  out->push_back((unsigned char)(value & 0xff));
+  out->push_back((unsigned char)((value >> 8) & 0xff));
+}
+
+void PutU32(Bytes* out, uint32_t value) {
+  PutU16(out, value & 0xffff);
+  PutU16(out, value >> 16);
+}
+
+Bytes BmpWithHeader(int32_t width, int32_t height, uint16_t bpp, uint32_t compression,
+                    const Bytes& pixelData, uint32_t infoHeaderSize) {
+  uint32_t offset = 14 + infoHeaderSize;
+  Bytes out = {'B', 'M'};
+  PutU32(&out, (uint32_t)(offset + pixelData.size()));
+  PutU32(&out, 0);
+  PutU32(&out, offset);
+  PutU32(&out, infoHeaderSize);
+  PutU32(&out, (uint32_t)width);
+  PutU32(&out, (uint32_t)height);
+  PutU16(&out, 1);
+  PutU16(&out, bpp);
+  PutU32(&out, compression);
+  PutU32(&out, (uint32_t)pixelData.size());
+  PutU32(&out, 2835);
+  PutU32(&out, 2835);
+  PutU32(&out, 0);
+  PutU32(&out, 0);
+  // The larger headers' masks, colour space and profile fields, left zero.
+  out.resize(offset, 0);
+  out.insert(out.end(), pixelData.begin(), pixelData.end());
+  return out;
+}
+
+Bytes PatternBmp(int32_t width, int32_t height, uint32_t infoHeaderSize, bool topDown) {
+  Bytes data;
+  for (int32_t i = 0; i < height; ++i) {
+    uint32_t y = topDown ? (uint32_t)i : (uint32_t)(height - 1 - i);
+    for (int32_t x = 0; x < width; ++x) {
+      Rgba p = PatternPixel((uint32_t)x, y);
+      data.push_back(p.b);
+      data.push_back(p.g);
+      data.push_back(p.r);
+    }
+    while (data.size() % 4 != 0) data.push_back(0xAB);
+  }
+  return BmpWithHeader(width, topDown ? -height : height, 24, 0, data, infoHeaderSize);
+}
+
+Bytes TgaFooter() {
+  const char signature[18] = "TRUEVISION-XFILE.";
+  Bytes out(8 + sizeof signature, 0);
+  memcpy(&out[8], signature, sizeof signature);
+  return out;
+}
+
+Bytes TgaFile(const TgaHeader& h, const Bytes& pixelData, bool footer) {
+  Bytes out = {h.idLength, h.colourMapType, h.imageType};
+  PutU16(&out, 0);
+  PutU16(&out, h.colourMapLength);
+  out.push_back(h.colourMapEntryBits);
+  PutU32(&out, 0);
+  PutU16(&out, h.width);
+  PutU16(&out, h.height);
+  out.push_back(h.depth);
+  out.push_back(h.descriptor);
+  size_t skipped = h.idLength + (size_t)h.colourMapLength * ((h.colourMapEntryBits + 7) / 8);
+  out.insert(out.end(), skipped, 0xEE);
+  out.insert(out.end(), pixelData.begin(), pixelData.end());
+  if (footer) {
+    Bytes f = TgaFooter();
+    out.insert(out.end(), f.begin(), f.end());
+  }
+  return out;
+}
+
+Bytes TgaPatternPixels(uint32_t width, uint32_t height, int channels, bool topFirst) {
+  Bytes out;
+  for (uint32_t i = 0; i < height; ++i) {
+    uint32_t y = topFirst ? i : height - 1 - i;
+    for (uint32_t x = 0; x < width; ++x) {
+      Rgba p = PatternPixel(x, y);
+      out.push_back(p.b);
+      out.push_back(p.g);
+      out.push_back(p.r);
+      if (channels == 4) out.push_back(p.a);
+    }
+  }
+  return out;
+}
+
+static Bytes ReadWholeFile(FILE* file) {
+  Bytes out;
+  rewind(file);
+  unsigned char chunk[4096];
+  size_t n;
+  while ((n = fread(chunk, 1, sizeof chunk, file)) > 0) out.insert(out.end(), chunk, chunk + n);
+  return out;
+}
+
+Bytes PatternJpeg(uint32_t width, uint32_t height, int components, bool progressive) {
+  FILE* file = tmpfile();
+  jpeg_compress_struct compressor;
+  jpeg_error_mgr errors;
+  compressor.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&compressor);
+  jpeg_stdio_dest(&compressor, file);
+  compressor.image_width = width;
+  compressor.image_height = height;
+  compressor.input_components = components;
+  compressor.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
+  jpeg_set_defaults(&compressor);
+  jpeg_set_quality(&compressor, 100, TRUE);
+  for (int c = 0; c < compressor.num_components; ++c) {
+    compressor.comp_info[c].h_samp_factor = 1;
+    compressor.comp_info[c].v_samp_factor = 1;
+  }
+  // The loader takes JFIF files only, so CMYK carries the JFIF marker too.
+  compressor.write_JFIF_header = TRUE;
+  if (progressive) jpeg_simple_progression(&compressor);
+  jpeg_start_compress(&compressor, TRUE);
+  Bytes row(width * components);
+  while (compressor.next_scanline < height) {
+    uint32_t y = compressor.next_scanline;
+    for (uint32_t x = 0; x < width; ++x) {
+      Rgba p = PatternPixel(x, y);
+      unsigned char* out = &row[x * components];
+      if (components == 1) {
+        out[0] = p.g;
+      } else if (components == 3) {
+        out[0] = p.r, out[1] = p.g, out[2] = p.b;
+      } else {
+        // Adobe's inverted CMYK: with no black ink the stored values are the colour.
+        out[0] = p.r, out[1] = p.g, out[2] = p.b, out[3] = 255;
+      }
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&compressor, rows, 1);
+  }
+  jpeg_finish_compress(&compressor);
+  jpeg_destroy_compress(&compressor);
+  Bytes out = ReadWholeFile(file);
+  fclose(file);
+  return out;
+}
+
+Bytes PngFile(uint32_t width, uint32_t height, int colourType, int bitDepth, bool interlaced,
+              const std::vector<Bytes>& rows) {
+  FILE* file = tmpfile();
+  png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(writer);
+  if (setjmp(png_jmpbuf(writer))) {
+    png_destroy_write_struct(&writer, &info);
+    fclose(file);
+    ADD_FAILURE() << "libpng could not write the fixture";
+    return Bytes();
+  }
+  png_init_io(writer, file);
+  // Many small IDAT chunks, so that a file cut short still holds whole ones.
+  png_set_compression_buffer_size(writer, 512);
+  png_set_IHDR(writer, info, width, height, bitDepth, colourType,
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (colourType == PNG_COLOR_TYPE_PALETTE) {
+    png_color palette[256];
+    for (int i = 0; i < 256; ++i) {
+      palette[i].red = (png_byte)i;
+      palette[i].green = (png_byte)(255 - i);
+      palette[i].blue = (png_byte)(i / 2);
+    }
+    png_set_PLTE(writer, info, palette, 1 << (bitDepth < 8 ? bitDepth : 8));
+  }
+  png_write_info(writer, info);
+  std::vector<png_bytep> rowPointers;
+  for (const Bytes& row : rows) rowPointers.push_back(const_cast<png_bytep>(row.data()));
+  png_write_image(writer, rowPointers.data());
+  png_write_end(writer, nullptr);
+  png_destroy_write_struct(&writer, &info);
+  Bytes out = ReadWholeFile(file);
+  fclose(file);
+  return out;
+}
+
+Bytes PatternPng(uint32_t width, uint32_t height, int channels, bool interlaced) {
+  std::vector<Bytes> rows;
+  for (uint32_t y = 0; y < height; ++y) {
+    Bytes row;
+    for (uint32_t x = 0; x < width; ++x) {
+      Rgba p = PatternPixel(x, y);
+      row.push_back(p.r);
+      row.push_back(p.g);
+      row.push_back(p.b);
+      if (channels == 4) row.push_back(p.a);
+    }
+    rows.push_back(row);
+  }
+  return PngFile(width, height, channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, 8,
+                 interlaced, rows);
+}

@@ -1,0 +1,54 @@
+// decode-image PICTURE OUT.pam
+//
+// Reads PICTURE the way the presentation's image loader does (the same log
+// lines on standard output, no OpenGL) and writes a 24- or 32-bit result as
+// a PAM file, top row first. Exit status: 0 written, 1 no picture that would
+// be uploaded, 2 wrong arguments.
+#include <stdio.h>
+
+#include "image_loader.h"
+
+static bool WritePam(const ImageLoader& loader, const char* path) {
+  FILE* out = fopen(path, "wb");
+  if (out == NULL) {
+    fprintf(stderr, "decode-image: cannot write %s\n", path);
+    return false;
+  }
+  bool alpha = loader.bitsPerPixel == 32;
+  size_t rowBytes = (size_t)loader.width * (alpha ? 4 : 3);
+  fprintf(out, "P7\nWIDTH %u\nHEIGHT %u\nDEPTH %d\nMAXVAL 255\nTUPLTYPE %s\nENDHDR\n", loader.width,
+          loader.height, alpha ? 4 : 3, alpha ? "RGB_ALPHA" : "RGB");
+  // The loader's buffer holds the bottom row first.
+  for (uint32_t row = loader.height; row-- > 0;) {
+    fwrite(loader.pixels + (size_t)row * rowBytes, 1, rowBytes, out);
+  }
+  bool written = !ferror(out);
+  if (fclose(out) != 0) written = false;
+  if (!written) {
+    fprintf(stderr, "decode-image: cannot write %s\n", path);
+    remove(path);
+  }
+  return written;
+}
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    fprintf(stderr, "usage: decode-image PICTURE OUT.pam\n");
+    return 2;
+  }
+  ImageLoader loader;
+  if (!loader.ReadImageFile(argv[1], 0)) {
+    fprintf(stderr, "decode-image: %s was not read\n", argv[1]);
+    return 1;
+  }
+  fflush(stdout);
+  if (loader.pixels == NULL || (loader.bitsPerPixel != 24 && loader.bitsPerPixel != 32)) {
+    fprintf(stderr, "decode-image: %s yields no picture that would be uploaded\n", argv[1]);
+    return 1;
+  }
+  if (loader.width == 0 || loader.height == 0) {
+    fprintf(stderr, "decode-image: %s holds an empty picture\n", argv[1]);
+    return 1;
+  }
+  return WritePam(loader, argv[2]) ? 0 : 1;
+}
