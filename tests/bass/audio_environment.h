@@ -22,7 +22,6 @@ inline void UseMissingAudioDriver() { setenv("SDL_AUDIODRIVER", "nonexistent", 1
 inline void ResetAudioLibrary() {
   BassTestingShutdown();
   BassTestingSetVersion(0);
-  BassTestingFailNextMusicLoad(0);
 }
 
 #endif

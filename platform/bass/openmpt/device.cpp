@@ -94,6 +94,7 @@ extern "C" void BassTestingShutdown(void) {
   for (int device = 0; device < BASS_LAYER_DEVICE_COUNT; ++device) state.deviceOpen[device] = false;
   state.currentDevice = BASS_LAYER_NO_SOUND_DEVICE;
   state.initialised = false;
+  ForgetForcedLoadFailure();
 
   std::lock_guard<std::mutex> mix(state.mix);
   for (auto& entry : state.channels) openmpt_module_destroy(entry.second.module);

@@ -52,6 +52,9 @@ BassLayerState& LayerState();
 // Records the outcome of a call for BASS_ErrorGetCode on this thread.
 void SetLastBassError(int code);
 
+// Cancels a failure armed through BassTestingFailNextMusicLoad.
+void ForgetForcedLoadFailure();
+
 // Renders `frames` stereo frames of every playing channel, summed, into
 // `interleaved` (16-bit signed, left then right). Takes the mix lock.
 void MixPlayingChannels(int16_t* interleaved, size_t frames);

@@ -10,6 +10,7 @@
 
 namespace {
 
+std::atomic<bool> loadFailureArmed{false};
 std::atomic<int> forcedLoadError{BASS_OK};
 
 HMUSIC FailLoad(int code) {
@@ -76,12 +77,16 @@ HMUSIC AddChannel(openmpt_module* module) {
 
 }  // namespace
 
-extern "C" void BassTestingFailNextMusicLoad(int code) { forcedLoadError = code; }
+extern "C" void BassTestingFailNextMusicLoad(int code) {
+  forcedLoadError = code;
+  loadFailureArmed = true;
+}
+
+void ForgetForcedLoadFailure() { loadFailureArmed = false; }
 
 extern "C" HMUSIC WINAPI BASS_MusicLoad(BOOL mem, const void* file, DWORD offset, DWORD length,
                                         DWORD flags, DWORD) {
-  int forced = forcedLoadError.exchange(BASS_OK);
-  if (forced != BASS_OK) return FailLoad(forced);
+  if (loadFailureArmed.exchange(false)) return FailLoad(forcedLoadError);
   int code = CheckDevice();
   if (code != BASS_OK) return FailLoad(code);
 

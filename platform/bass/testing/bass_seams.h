@@ -11,11 +11,13 @@ extern "C" {
 // Makes BASS_GetVersion report `version`; 0 restores the library's own.
 void BassTestingSetVersion(DWORD version);
 
-// Makes the next BASS_MusicLoad fail with `code` before it looks at its arguments.
+// Makes the next BASS_MusicLoad fail with `code` (any value, 0 included)
+// before it looks at its arguments.
 void BassTestingFailNextMusicLoad(int code);
 
 // Stops and frees every module, closes the output device and forgets every
-// BASS_Init, as at process start. A disk driver's file is complete afterwards.
+// BASS_Init and armed failure, as at process start. A disk driver's file is
+// complete afterwards.
 void BassTestingShutdown(void);
 
 #ifdef __cplusplus
