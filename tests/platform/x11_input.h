@@ -1,0 +1,27 @@
+// Real X input for the platform tests: xdotool for keys and focus, and the
+// WM_DELETE_WINDOW message a window manager's close button sends.
+#ifndef POMREL_TESTS_PLATFORM_X11_INPUT_H
+#define POMREL_TESTS_PLATFORM_X11_INPUT_H
+
+#include <string>
+
+namespace x11_input {
+
+// The id of the mapped window with exactly this title, waiting up to 5 s; 0 if none.
+unsigned long FindWindow(const std::string& title);
+
+// Runs "xdotool ARGUMENTS"; true when it exits with 0.
+bool Xdotool(const std::string& arguments);
+
+// Focuses the window and types the keys (xdotool key names, space separated).
+bool PressKeys(unsigned long window, const std::string& keys);
+
+bool SendCloseRequest(unsigned long window);
+
+// The colour the X server shows at (x, y) of the window, counted from its top
+// left, scaled to 8 bits per channel.
+bool ReadPixel(unsigned long window, int x, int y, unsigned char rgb[3]);
+
+}  // namespace x11_input
+
+#endif
