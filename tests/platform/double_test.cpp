@@ -1,1 +1,347 @@
+// The scripted double: that it records every call with its arguments, fails
+// the operations it is told to fail, and models windows and the queue the
+// way the SDL backend does.
+#include "win32_double.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "recording_procedure.h"
+
+namespace {
+
+using win32_double::Call;
+
+class DoubleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    win32_double::Reset();
+    ReceivedMessages().clear();
+  }
+
+  HWND MakeWindow(DWORD style = WS_POPUP, int width = 800, int height = 600, void* param = nullptr) {
+    WNDCLASSEXA windowClass = RecordingClass("OpenGL");
+    RegisterClassExA(&windowClass);
+    return CreateWindowExA(WS_EX_APPWINDOW, "OpenGL", "pomrel!", style, 0, 0, width, height,
+                           nullptr, nullptr, nullptr, param);
+  }
+};
+
+TEST_F(DoubleTest, RecordsEveryCallWithReadableArgumentsInOrder) {
+  int record = 0;
+  HWND window = MakeWindow(WS_OVERLAPPEDWINDOW, 800, 600, &record);
+  ASSERT_NE(window, nullptr);
+  MessageBoxA(nullptr, "Mode Switch Failed.\nRunning In Windowed Mode.", "Error", MB_ICONWARNING);
+
+  std::vector<std::string> expected = {"LoadCursorA", "RegisterClassExA", "CreateWindowExA",
+                                       "DefWindowProcA", "MessageBoxA"};
+  EXPECT_EQ(win32_double::CallNames(), expected);  // WM_SIZE went on to DefWindowProcA
+  const Call& create = win32_double::Calls()[2];
+  std::vector<std::string> createArgs = {
+      "0x40000", "\"OpenGL\"", "\"pomrel!\"", "0xcf0000", "0", "0", "800", "600",
+      "NULL",    "NULL",       "NULL",        win32_double::FormatPointer(&record)};
+  EXPECT_EQ(create.args, createArgs);
+  EXPECT_EQ(win32_double::Calls()[4].args[1], "\"Mode Switch Failed.\\nRunning In Windowed Mode.\"");
+  EXPECT_EQ(win32_double::Calls()[4].args[3], "0x30");
+
+  EXPECT_STREQ(win32_double::LastWindowClass().lpszClassName, "OpenGL");
+  EXPECT_EQ(win32_double::LastWindowClass().style, static_cast<UINT>(CS_HREDRAW | CS_VREDRAW | CS_OWNDC));
+  ASSERT_EQ(win32_double::Boxes().size(), 1u);
+  EXPECT_EQ(win32_double::Boxes()[0].caption, "Error");
+  EXPECT_EQ(win32_double::Boxes()[0].type, static_cast<UINT>(MB_ICONWARNING));
+
+  // Creation sent WM_CREATE with the parameter, then the client size of an
+  // unadjusted overlapped window, with the SDL backend's frame.
+  ASSERT_EQ(ReceivedMessages().size(), 2u);
+  EXPECT_EQ(ReceivedMessages()[0].message, static_cast<UINT>(WM_CREATE));
+  EXPECT_EQ(ReceivedMessages()[0].createParam, &record);
+  EXPECT_EQ(ReceivedMessages()[1].message, static_cast<UINT>(WM_SIZE));
+  EXPECT_EQ(ReceivedMessages()[1].lParam, MAKELPARAM(792, 572));
+  std::vector<win32_double::WindowInfo> windows = win32_double::Windows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0].handle, window);
+  EXPECT_EQ(windows[0].style, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
+  EXPECT_EQ(windows[0].width, 800);
+  EXPECT_TRUE(windows[0].alive);
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<bool()> succeeds;  // runs the operation on a window with a pixel format
+};
+
+class DoubleFailureTest : public DoubleTest {
+ protected:
+  void SetUp() override {
+    DoubleTest::SetUp();
+    window = MakeWindow();
+    deviceContext = GetDC(window);
+    request = OpenGlRequest(16);
+    SetPixelFormat(deviceContext, ChoosePixelFormat(deviceContext, &request), &request);
+  }
+
+  std::vector<FailureCase> Cases() {
+    return {
+        {"RegisterClassExA",
+         [] {
+           WNDCLASSEXA other = RecordingClass("Other");
+           bool made = RegisterClassExA(&other) != 0;
+           UnregisterClassA("Other", nullptr);
+           return made;
+         }},
+        {"CreateWindowExA",
+         [] {
+           HWND made = CreateWindowExA(0, "OpenGL", "x", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                       nullptr, nullptr);
+           DestroyWindow(made);
+           return made != nullptr;
+         }},
+        {"GetDC", [this] { return GetDC(window) != nullptr; }},
+        {"ChoosePixelFormat", [this] { return ChoosePixelFormat(deviceContext, &request) != 0; }},
+        {"SetPixelFormat", [this] { return SetPixelFormat(deviceContext, 1, &request) != FALSE; }},
+        {"wglCreateContext",
+         [this] {
+           HGLRC context = wglCreateContext(deviceContext);
+           wglDeleteContext(context);
+           return context != nullptr;
+         }},
+        {"wglMakeCurrent",
+         [this] {
+           HGLRC context = wglCreateContext(deviceContext);
+           bool made = wglMakeCurrent(deviceContext, context) != FALSE;
+           wglDeleteContext(context);
+           return made;
+         }},
+        {"ChangeDisplaySettingsA",
+         [] {
+           DEVMODEA mode = {};
+           mode.dmSize = sizeof mode;
+           mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+           mode.dmPelsWidth = 800;
+           mode.dmPelsHeight = 600;
+           return ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+         }},
+        {"PostMessageA", [this] { return PostMessageA(window, WM_USER, 0, 0) != FALSE; }},
+        {"SwapBuffers", [this] { return SwapBuffers(deviceContext) != FALSE; }},
+    };
+  }
+
+  HWND window = nullptr;
+  HDC deviceContext = nullptr;
+  PIXELFORMATDESCRIPTOR request = {};
+};
+
+TEST_F(DoubleFailureTest, FailsAnOperationOnceAfterTheGivenSuccesses) {
+  for (const FailureCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    win32_double::FailCall(c.name);
+    EXPECT_FALSE(c.succeeds());
+    EXPECT_TRUE(c.succeeds());
+
+    win32_double::FailCall(c.name, 2);
+    EXPECT_TRUE(c.succeeds());
+    EXPECT_TRUE(c.succeeds());
+    EXPECT_FALSE(c.succeeds());
+    EXPECT_TRUE(c.succeeds());
+
+    win32_double::FailCallAlways(c.name);
+    EXPECT_FALSE(c.succeeds());
+    EXPECT_FALSE(c.succeeds());
+    win32_double::Reset();  // forgets the failure; set the window up again
+    SetUp();
+    EXPECT_TRUE(c.succeeds());
+  }
+}
+
+TEST_F(DoubleFailureTest, AFailedCallIsRecordedAndChangesNothing) {
+  win32_double::FailCall("CreateWindowExA");
+  ReceivedMessages().clear();
+  EXPECT_EQ(CreateWindowExA(0, "OpenGL", "x", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                            nullptr),
+            nullptr);
+  EXPECT_EQ(win32_double::CallNames().back(), "CreateWindowExA");
+  EXPECT_TRUE(ReceivedMessages().empty());
+  EXPECT_EQ(win32_double::Windows().size(), 1u);
+
+  win32_double::FailCall("ChangeDisplaySettingsA");
+  DEVMODEA mode = {};
+  EXPECT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_FAILED);
+  EXPECT_FALSE(win32_double::DisplayModeChanged());
+}
+
+TEST_F(DoubleTest, AnswersWithTheGivenClockAndTicks) {
+  EXPECT_EQ(GetTickCount(), 0u);
+  SYSTEMTIME time = {};
+  GetSystemTime(&time);
+  EXPECT_EQ(time.wYear, 2026);
+  EXPECT_EQ(time.wMonth, 1);
+  EXPECT_EQ(time.wDay, 1);
+  EXPECT_EQ(time.wMinute, 0);
+  EXPECT_EQ(time.wSecond, 30);
+
+  win32_double::SetTickCount(0xFFFFFFF0u);
+  EXPECT_EQ(GetTickCount(), 0xFFFFFFF0u);
+  EXPECT_EQ(GetTickCount(), 0xFFFFFFF0u);  // until changed
+  SYSTEMTIME later = time;
+  later.wSecond = 59;
+  win32_double::SetSystemTime(later);
+  GetSystemTime(&time);
+  EXPECT_EQ(time.wSecond, 59);
+}
+
+TEST_F(DoubleTest, TheHookRunsAfterEachCallAndCanScriptTheNextAnswers) {
+  std::vector<std::string> seen;
+  win32_double::SetOnCall([&seen](const Call& call) {
+    seen.push_back(call.name);
+    if (call.name == "SwapBuffers") win32_double::SetTickCount(GetTickCount() + 16);
+  });
+  SwapBuffers(nullptr);
+  SwapBuffers(nullptr);
+  EXPECT_EQ(GetTickCount(), 32u);
+  std::vector<std::string> expected = {"SwapBuffers", "SwapBuffers", "GetTickCount"};
+  EXPECT_EQ(seen, expected);  // the hook's own GetTickCount calls run no hook
+}
+
+TEST_F(DoubleTest, InputArrivesAtTheNextPeekForTheNewestWindow) {
+  HWND older = MakeWindow();
+  HWND newer = CreateWindowExA(0, "OpenGL", "x", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
+                               nullptr, nullptr);
+  ReceivedMessages().clear();
+  win32_double::PostInput(WM_KEYDOWN, VK_F1, 0);
+  win32_double::PostInput(WM_SIZE, SIZE_MINIMIZED, 0);
+  win32_double::PostInput(WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(ReceivedMessages().empty());
+
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, older, 0, 0, PM_REMOVE));
+  ASSERT_EQ(ReceivedMessages().size(), 1u);  // the size was sent while peeking
+  EXPECT_EQ(ReceivedMessages()[0].window, newer);
+  EXPECT_EQ(ReceivedMessages()[0].wParam, static_cast<WPARAM>(SIZE_MINIMIZED));
+  ASSERT_TRUE(PeekMessageA(&msg, newer, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_F1));
+  ASSERT_TRUE(PeekMessageA(&msg, newer, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_SYSCOMMAND));
+
+  // The close box's default handling: WM_CLOSE, then the window is destroyed.
+  ReceivedMessages().clear();
+  DispatchMessageA(&msg);
+  ASSERT_EQ(ReceivedMessages().size(), 3u);
+  EXPECT_EQ(ReceivedMessages()[1].message, static_cast<UINT>(WM_CLOSE));
+  EXPECT_EQ(ReceivedMessages()[2].message, static_cast<UINT>(WM_DESTROY));
+  EXPECT_FALSE(win32_double::Windows().back().alive);
+
+  win32_double::PostInput(WM_KEYDOWN, VK_ESCAPE, 0);  // now for the older window
+  EXPECT_TRUE(WaitMessage());
+  ASSERT_TRUE(PeekMessageA(&msg, older, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_ESCAPE));
+}
+
+TEST_F(DoubleTest, TheQueueKeepsWhatTheFilterDoesNotTake) {
+  HWND first = MakeWindow();
+  HWND second = CreateWindowExA(0, "OpenGL", "x", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                                nullptr);
+  PostMessageA(first, WM_USER + 1, 0, 0);
+  PostMessageA(nullptr, WM_USER + 2, 0, 0);
+  PostMessageA(second, WM_USER + 3, 0, 0);
+  PostMessageA(first, WM_QUIT, 0, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, first, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1));
+  ASSERT_TRUE(PeekMessageA(&msg, first, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_FALSE(PeekMessageA(&msg, first, 0, 0, PM_REMOVE));
+
+  PostMessageA(second, WM_USER + 4, 0, 0);
+  DestroyWindow(second);
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 2));
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(DoubleTest, ModelsDisplayModesContextsDeviceContextsAndTheCursor) {
+  win32_double::SetDisplayModes({{640, 480}});
+  DEVMODEA mode = {};
+  mode.dmSize = sizeof mode;
+  mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+  mode.dmPelsWidth = 800;
+  mode.dmPelsHeight = 600;
+  mode.dmBitsPerPel = 16;
+  EXPECT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_BADMODE);
+  EXPECT_FALSE(win32_double::DisplayModeChanged());
+  mode.dmPelsWidth = 640;
+  mode.dmPelsHeight = 480;
+  EXPECT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
+  EXPECT_TRUE(win32_double::DisplayModeChanged());
+  EXPECT_EQ(win32_double::LastDisplayMode().dmPelsWidth, 640u);
+  EXPECT_EQ(win32_double::LastDisplayFlags(), static_cast<DWORD>(CDS_FULLSCREEN));
+  EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
+  EXPECT_FALSE(win32_double::DisplayModeChanged());
+  EXPECT_EQ(win32_double::Calls().back().args[0], "NULL");
+
+  HWND window = MakeWindow();
+  HDC deviceContext = GetDC(window);
+  EXPECT_EQ(win32_double::LiveDeviceContexts(), 1);
+  PIXELFORMATDESCRIPTOR request = OpenGlRequest(8);
+  EXPECT_EQ(ChoosePixelFormat(deviceContext, &request), 0);  // a palette depth is not served
+  request = OpenGlRequest(16);
+  int format = ChoosePixelFormat(deviceContext, &request);
+  EXPECT_EQ(win32_double::LastPixelFormatRequest().cColorBits, 16);
+  EXPECT_EQ(wglCreateContext(deviceContext), nullptr);  // no pixel format yet
+  ASSERT_TRUE(SetPixelFormat(deviceContext, format, &request));
+  HGLRC context = wglCreateContext(deviceContext);
+  EXPECT_EQ(win32_double::LiveContexts(), 1);
+  EXPECT_EQ(win32_double::CurrentContext(), nullptr);
+  ASSERT_TRUE(wglMakeCurrent(deviceContext, context));
+  EXPECT_EQ(win32_double::CurrentContext(), context);
+  ASSERT_TRUE(wglMakeCurrent(deviceContext, nullptr));
+  EXPECT_EQ(win32_double::CurrentContext(), nullptr);
+  EXPECT_TRUE(wglDeleteContext(context));
+  EXPECT_FALSE(wglDeleteContext(context));
+  EXPECT_EQ(win32_double::LiveContexts(), 0);
+  EXPECT_EQ(ReleaseDC(window, deviceContext), 1);
+  EXPECT_EQ(win32_double::LiveDeviceContexts(), 0);
+
+  EXPECT_EQ(ShowCursor(FALSE), -1);
+  EXPECT_EQ(win32_double::CursorCounter(), -1);
+  EXPECT_EQ(ShowCursor(TRUE), 0);
+
+  RECT rect = {0, 0, 800, 600};
+  ASSERT_TRUE(AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW));
+  EXPECT_EQ(rect.right - rect.left, 808);
+  EXPECT_EQ(rect.bottom - rect.top, 628);
+  EXPECT_EQ(win32_double::Calls().back().args[0], "(0,0,800,600)");
+}
+
+TEST_F(DoubleTest, ResetForgetsEverything) {
+  MakeWindow();
+  win32_double::FailCallAlways("GetDC");
+  win32_double::SetTickCount(5);
+  ShowCursor(FALSE);
+  MessageBoxA(nullptr, "t", "c", MB_OK);
+  win32_double::Reset();
+  EXPECT_TRUE(win32_double::Calls().empty());
+  EXPECT_TRUE(win32_double::Windows().empty());
+  EXPECT_TRUE(win32_double::Boxes().empty());
+  EXPECT_EQ(win32_double::CursorCounter(), 0);
+  EXPECT_EQ(GetTickCount(), 0u);
+  HWND window = MakeWindow();  // the class is gone too, so it registers again
+  EXPECT_NE(window, nullptr);
+  EXPECT_NE(GetDC(window), nullptr);
+}
+
+TEST(DoubleDeathTest, AnEndlessLoopEndsAtTheCallLimit) {
+  EXPECT_DEATH(
+      {
+        win32_double::Reset();
+        win32_double::SetCallLimit(100);
+        MSG msg;
+        for (;;) PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+      },
+      "more than 100 calls");
+}
+
+}  // namespace
