@@ -1,5 +1,9 @@
 // play-module [--seconds N] FILE: plays a module through the audio library
 // the way the presentation does, for N seconds or until interrupted.
+//
+// The output device is SDL's: SDL_AUDIODRIVER=disk with SDL_DISKAUDIOFILE=PATH
+// writes the sound to PATH as raw 16-bit signed native-endian stereo at
+// 44100 Hz (sox -t raw -r 44100 -e signed -b 16 -c 2 PATH out.wav).
 #include <bass.h>
 
 #include <chrono>
