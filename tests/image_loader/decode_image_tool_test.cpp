@@ -1,0 +1,157 @@
+// decode-image run as a program: its exit status, what it prints and the
+// PAM file it writes, read back by ImageMagick.
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "loader_fixtures.h"
+
+namespace {
+
+const std::string kTestData = POMREL_TESTDATA_DIR;
+const std::string kTool = DECODE_IMAGE_PATH;
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+struct ToolRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Without a display the loader's message box goes to standard error.
+ToolRun RunTool(const std::string& arguments) {
+  std::string out = testing::TempDir() + "pomrel_tool.out";
+  std::string err = testing::TempDir() + "pomrel_tool.err";
+  int raw = system(("env -u DISPLAY " + Quoted(kTool) + " " + arguments + " >" + Quoted(out) + " 2>" +
+                    Quoted(err))
+                       .c_str());
+  ToolRun run = {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+  remove(out.c_str());
+  remove(err.c_str());
+  return run;
+}
+
+std::string ImageMagickPixels(const std::string& path, const std::string& layout,
+                              const std::string& options = "-set colorspace sRGB") {
+  std::string raw = testing::TempDir() + "pomrel_tool.raw";
+  std::string command = "convert " + options + " " + Quoted(path) + " -depth 8 " + layout + ":" +
+                        Quoted(raw) + " 2>/dev/null";
+  std::string pixels = system(command.c_str()) == 0 ? Slurp(raw) : "";
+  remove(raw.c_str());
+  return pixels;
+}
+
+int MaxDifference(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return 256;
+  int worst = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    worst = std::max(worst, abs((unsigned char)a[i] - (unsigned char)b[i]));
+  }
+  return worst;
+}
+
+class DecodeImageTool : public testing::Test {
+ protected:
+  std::string pam_ = testing::TempDir() + "pomrel_tool_out.pam";
+  void TearDown() override { remove(pam_.c_str()); }
+};
+
+TEST_F(DecodeImageTool, WrongArgumentsPrintTheUsageAndExit2) {
+  for (const std::string& arguments : {std::string(""), std::string("one"), std::string("a b c")}) {
+    SCOPED_TRACE(arguments);
+    ToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "usage: decode-image PICTURE OUT.pam\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST_F(DecodeImageTool, WritesTheLoadersPictureTopRowFirst) {
+  std::string tga = testing::TempDir() + "pomrel_tool.tga";
+  ASSERT_EQ(system(("convert -set colorspace sRGB " + Quoted(kTestData + "/png/basn6a08.png") +
+                    " -orient TopLeft -compress RLE " + Quoted(tga))
+                       .c_str()),
+            0);
+  {
+    std::ofstream footer(tga, std::ios::binary | std::ios::app);
+    Bytes bytes = TgaFooter();
+    footer.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+  }
+  struct Picture {
+    std::string path;
+    const char* tuple;
+    int width, height, tolerance;
+    std::string log;
+  };
+  const Picture pictures[] = {
+      {kTestData + "/bmp/g/rgb24.bmp", "RGB", 127, 64, 0,
+       "(bmp) filesize: 24630, width: 127, height: 64, bpp: 24\n"},
+      {kTestData + "/png/ibasn2c08.png", "RGB", 32, 32, 0, "(png) width: 32, height: 32, bpp: 24\n"},
+      {kTestData + "/png/basn6a08.png", "RGB_ALPHA", 32, 32, 0,
+       "(png) width: 32, height: 32, bpp: 32\n"},
+      {tga, "RGB_ALPHA", 32, 32, 0, "(tga) width: 32, height: 32, bpp: 32\n"},
+      {kTestData + "/jpeg/testimgint.jpg", "RGB", 227, 149, 3, "(jpeg) width: 227, height: 149\n"},
+  };
+  for (const Picture& p : pictures) {
+    SCOPED_TRACE(p.path);
+    ToolRun run = RunTool(Quoted(p.path) + " " + Quoted(pam_));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, p.log);
+    std::string pam = Slurp(pam_);
+    int depth = std::string(p.tuple) == "RGB" ? 3 : 4;
+    std::string header = "P7\nWIDTH " + std::to_string(p.width) + "\nHEIGHT " +
+                         std::to_string(p.height) + "\nDEPTH " + std::to_string(depth) +
+                         "\nMAXVAL 255\nTUPLTYPE " + p.tuple + "\nENDHDR\n";
+    ASSERT_EQ(pam.substr(0, header.size()), header);
+    std::string layout = depth == 3 ? "rgb" : "rgba";
+    std::string written = ImageMagickPixels(pam_, layout, "");
+    std::string reference = ImageMagickPixels(p.path, layout, p.tolerance != 0 ? "" : "-set colorspace sRGB");
+    ASSERT_FALSE(reference.empty());
+    EXPECT_EQ(written, pam.substr(header.size()));
+    EXPECT_LE(MaxDifference(written, reference), p.tolerance);
+  }
+  remove(tga.c_str());
+}
+
+TEST_F(DecodeImageTool, NoUploadablePictureExits1AndWritesNothing) {
+  TempFile text(Bytes(40, 'x'));
+  std::string missing = testing::TempDir() + "pomrel-no-such.bmp";
+  struct Refused {
+    std::string path;
+    std::string log;
+  };
+  const Refused cases[] = {
+      {kTestData + "/bmp/g/rgb32.bmp",
+       "(bmp) filesize: 32566, width: 127, height: 64, bpp: 32\n"
+       "(bmp) format not supported, bpp: 32, compression: 0\n"},
+      {kTestData + "/png/basn3p08.png", "(png) width: 32, height: 32, bpp: 8\n"},
+      {kTestData + "/jpeg/monkey12.jpg", ""},
+      {text.path(), ""},
+      {missing, "(zolt) sorry, couldnt open " + missing + "!\n"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.path);
+    ToolRun run = RunTool(Quoted(c.path) + " " + Quoted(pam_));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, c.log);
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_FALSE(Exists(pam_));
+  }
+}
+
+}  // namespace
