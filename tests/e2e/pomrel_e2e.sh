@@ -38,11 +38,17 @@ start_pomrel() {
   started_ms=$(now_ms)
 }
 
-# Prints the id of the visible window with this exact name, waiting up to 10 s.
+# Prints the id of the newest mapped top-level window with this exact name,
+# waiting up to 10 s. (xwininfo reads UTF-8 window names, which SDL's message
+# boxes carry and xdotool's name search does not match.)
 find_window() {
-  local name="$1" id="" i
+  local id="" i candidate
   for i in $(seq 1 100); do
-    id="$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | tail -n 1)"
+    id=""
+    for candidate in $(xwininfo -root -children 2>/dev/null |
+      awk -v name="\"$1\":" 'index($0, name) { print $1 }'); do
+      xwininfo -id "$candidate" 2>/dev/null | grep -q "Map State: IsViewable" && id="$candidate"
+    done
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
@@ -162,9 +168,13 @@ case_close_box() {
   check "the close box ends it at once" [ $((ended_ms - closed_ms)) -lt 2000 ]
 }
 
-is_fullscreen() {  # the window covers the whole 800 x 600 screen at (0, 0) without a frame
-  xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN
+# Without a window manager a full-screen window is the 800 x 600 screen itself
+# at (0, 0); an ordinary window's client area sits inside its frame.
+window_origin() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x "," y }'
 }
+is_fullscreen() { [ "$(window_origin "$1")" = "0,0" ]; }
+is_windowed() { [ "$(window_origin "$1")" != "0,0" ]; }
 
 case_toggle() {
   start_pomrel
@@ -172,13 +182,13 @@ case_toggle() {
   first="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
   sleep 1.5
   check "the first window is full screen" is_fullscreen "$first"
-  xdotool key --window "$first" F1
+  xdotool key F1
   sleep 1.5
   second="$(find_window 'pomrel!')" || { fail "a new window appears after F1"; return; }
   check "F1 makes a new window" [ "$second" != "$first" ]
-  check "the new window is not full screen" bash -c "! xprop -id $second _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN"
+  check "the new window is an ordinary window" is_windowed "$second"
   check "the picture is still shown" shows_picture "$second"
-  xdotool key --window "$second" F1
+  xdotool key F1
   sleep 1.5
   third="$(find_window 'pomrel!')" || { fail "a window appears after the second F1"; return; }
   check "F1 again makes another window" [ "$third" != "$second" ]
@@ -220,7 +230,7 @@ case_missing_module() {
 
 "case_$case_name"
 if [ "$failures" -ne 0 ]; then
-  echo "--- stdout"; cat "$work/stdout.log"
+  echo "--- stdout"; cat "$work/stdout.log" | tail -n 30
   echo "--- stderr"; cat "$work/stderr.log"
   echo "--- boxes"; cat "$work/boxes.log"
   exit 1

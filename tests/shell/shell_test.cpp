@@ -154,6 +154,8 @@ struct CreationFailure {
   std::vector<std::string> releasedAfterIt;
 };
 
+void PrintTo(const CreationFailure& f, std::ostream* os) { *os << f.failingCall; }
+
 class CreationFailureTest : public ShellTest,
                             public ::testing::WithParamInterface<CreationFailure> {};
 

@@ -26,6 +26,8 @@ struct ProcCase {
   bool toggles;           // wantFullscreen flipped and WM_QUIT queued, isRunning kept
 };
 
+void PrintTo(const ProcCase& c, std::ostream* os) { *os << c.name; }
+
 class WindowProcTest : public ::testing::TestWithParam<ProcCase> {
  protected:
   void SetUp() override {
@@ -86,7 +88,9 @@ TEST_P(WindowProcTest, HandlesTheMessageAsTheTableSays) {
   } else {
     EXPECT_GE(DefaultCallsSince(callsBefore), 1) << "the default handling must run";
   }
-  if (c.visibleAfter >= 0) EXPECT_EQ(display.isVisible, c.visibleAfter);
+  if (c.visibleAfter >= 0) {
+    EXPECT_EQ(display.isVisible, c.visibleAfter);
+  }
   if (c.keyIndex >= 0) {
     EXPECT_EQ(keys.keyDown[c.keyIndex], c.keyAfter);
     keysBefore.keyDown[c.keyIndex] = keys.keyDown[c.keyIndex];
