@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "message_box_focus.h"
 #include "testing/message_box_hook.h"
 
 namespace {
@@ -69,7 +70,12 @@ extern "C" int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) 
   box.numbuttons = 1;
   box.buttons = &ok;
   int pressed = 0;
-  if (std::getenv("DISPLAY") == nullptr || SDL_ShowMessageBox(&box, &pressed) != 0) {
+  bool shown = false;
+  if (std::getenv("DISPLAY") != nullptr) {
+    win32_sdl::BoxFocus focus(caption);
+    shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+  }
+  if (!shown) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     std::fflush(stderr);
   }

@@ -100,6 +100,10 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
   if (record.clientHeight < 0) record.clientHeight = 0;
   record.fullscreen = (style & WS_POPUP) && (exStyle & WS_EX_TOPMOST) &&
                       PendingFullscreenMode(&record.fullscreenMode);
+  if (record.fullscreen) {  // it fills the mode whatever size it asked for
+    record.clientWidth = record.fullscreenMode.w;
+    record.clientHeight = record.fullscreenMode.h;
+  }
 
   CREATESTRUCTA creation = {};
   creation.lpCreateParams = param;

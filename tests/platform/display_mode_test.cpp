@@ -1,0 +1,111 @@
+// The full-screen mode switch on real X displays. The same binary runs on a
+// display that offers 800 x 600 (the ModeOffered cases) and on one that does
+// not (the ModeMissing cases).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "recording_procedure.h"
+#include "x11_input.h"
+
+namespace {
+
+LONG SwitchTo(int width, int height, int bits) {
+  DEVMODEA mode = {};
+  mode.dmSize = sizeof mode;
+  mode.dmPelsWidth = static_cast<DWORD>(width);
+  mode.dmPelsHeight = static_cast<DWORD>(height);
+  mode.dmBitsPerPel = static_cast<DWORD>(bits);
+  mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+  return ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
+}
+
+// The geometry xdotool reports for the window: "WIDTHxHEIGHT".
+std::string Geometry(unsigned long window) {
+  std::string command = "xdotool getwindowgeometry " + std::to_string(window) + " 2>/dev/null";
+  std::FILE* output = popen(command.c_str(), "r");
+  std::string size;
+  char line[128];
+  while (output != nullptr && std::fgets(line, sizeof line, output) != nullptr) {
+    int width = 0, height = 0;
+    if (std::sscanf(line, " Geometry: %dx%d", &width, &height) == 2) {
+      size = std::to_string(width) + "x" + std::to_string(height);
+    }
+  }
+  if (output != nullptr) pclose(output);
+  return size;
+}
+
+class DisplayModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSEXA windowClass = RecordingClass("ModeTest");
+    ASSERT_NE(RegisterClassExA(&windowClass), 0);
+  }
+  void TearDown() override {
+    if (window != nullptr) DestroyWindow(window);
+    UnregisterClassA("ModeTest", nullptr);
+  }
+
+  // A shown popup with an OpenGL pixel format, as the shell makes it.
+  void CreatePopup(const char* title, DWORD exStyle, int width, int height) {
+    window = CreateWindowExA(exStyle, "ModeTest", title, WS_POPUP, 0, 0, width, height, nullptr,
+                             nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    HDC deviceContext = GetDC(window);
+    PIXELFORMATDESCRIPTOR request = OpenGlRequest(16);
+    ASSERT_TRUE(SetPixelFormat(deviceContext, ChoosePixelFormat(deviceContext, &request), &request));
+    ShowWindow(window, SW_SHOWNORMAL);
+  }
+
+  // Waits until the window has that geometry, dispatching its messages.
+  std::string SettledGeometry(const char* title, const std::string& wanted) {
+    unsigned long native = x11_input::FindWindow(title);
+    std::string geometry;
+    for (int i = 0; i < 100 && (geometry = Geometry(native)) != wanted; ++i) {
+      MSG msg;
+      while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      usleep(20000);
+    }
+    return geometry;
+  }
+
+  HWND window = nullptr;
+};
+
+TEST_F(DisplayModeTest, ModeOfferedSwitchesAndTheNextTopmostPopupFillsIt) {
+  EXPECT_EQ(SwitchTo(800, 600, 32), DISP_CHANGE_SUCCESSFUL);  // the depth is the pixel format's
+  ASSERT_EQ(SwitchTo(800, 600, 16), DISP_CHANGE_SUCCESSFUL);
+  CreatePopup("full screen", WS_EX_APPWINDOW | WS_EX_TOPMOST, 400, 300);
+  EXPECT_EQ(SettledGeometry("full screen", "800x600"), "800x600");
+  std::vector<Received> sizes = ReceivedOf(WM_SIZE);
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.back().lParam, MAKELPARAM(800, 600));
+}
+
+TEST_F(DisplayModeTest, ModeOfferedRestoredLeavesTheNextPopupItsOwnSize) {
+  ASSERT_EQ(SwitchTo(800, 600, 16), DISP_CHANGE_SUCCESSFUL);
+  EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
+  CreatePopup("restored", WS_EX_APPWINDOW | WS_EX_TOPMOST, 400, 300);
+  EXPECT_EQ(SettledGeometry("restored", "400x300"), "400x300");
+}
+
+TEST_F(DisplayModeTest, ModeOfferedIsNotTakenByAWindowThatIsNotTopmost) {
+  ASSERT_EQ(SwitchTo(800, 600, 16), DISP_CHANGE_SUCCESSFUL);
+  CreatePopup("not topmost", WS_EX_APPWINDOW, 400, 300);
+  EXPECT_EQ(SettledGeometry("not topmost", "400x300"), "400x300");
+  ChangeDisplaySettingsA(nullptr, 0);
+}
+
+TEST_F(DisplayModeTest, ModeMissingIsRefused) {
+  EXPECT_NE(SwitchTo(800, 600, 16), DISP_CHANGE_SUCCESSFUL);
+  EXPECT_NE(SwitchTo(800, 600, 24), DISP_CHANGE_SUCCESSFUL);
+  EXPECT_EQ(SwitchTo(640, 480, 24), DISP_CHANGE_SUCCESSFUL);  // the display's own mode
+  EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
+}
+
+}  // namespace
