@@ -1,5 +1,3 @@
-#include <stdlib.h>
-
 #include "image_loader.h"
 #include "little_endian.h"
 #include "picture_buffer.h"
@@ -19,8 +17,8 @@ void ImageLoader::DecodeBmp(FILE* stream, int index) {
   uint16_t bpp = ReadU16(infoHeader + 14);
   uint32_t compression = ReadU32(infoHeader + 16);
 
-  printf("(bmp) filesize: %d, width: %d, height: %d, bpp: %d\n", (int)fileSize, fileWidth, fileHeight,
-         bpp);
+  printf("(bmp) filesize: %d, width: %d, height: %d, bpp: %d\n", (int)fileSize, fileWidth,
+         fileHeight, bpp);
   if (bpp != 24 || compression != 0) {
     printf("(bmp) format not supported, bpp: %d, compression: %d\n", bpp, (int)compression);
     return;
@@ -64,6 +62,8 @@ void ImageLoader::DecodeBmp(FILE* stream, int index) {
       out[2] = bgr[0];
     }
     unsigned char skipped[3];
-    if (!fileEnded && padding != 0 && fread(skipped, 1, padding, stream) != padding) fileEnded = true;
+    if (!fileEnded && padding != 0 && fread(skipped, 1, padding, stream) != padding) {
+      fileEnded = true;
+    }
   }
 }

@@ -2,6 +2,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+// jpeglib.h needs FILE declared before it.
 #include <jpeglib.h>
 
 #include "image_loader.h"
@@ -27,7 +28,8 @@ static void ExpandGreyToRgb(const JSAMPLE* grey, unsigned char* rgb, uint32_t wi
 }
 
 // Adobe's writers store CMYK inverted (0 is full ink); others store it as is.
-static void ConvertCmykToRgb(const JSAMPLE* cmyk, unsigned char* rgb, uint32_t width, bool inverted) {
+static void ConvertCmykToRgb(const JSAMPLE* cmyk, unsigned char* rgb, uint32_t width,
+                             bool inverted) {
   for (uint32_t x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
     unsigned int k = inverted ? cmyk[3] : 255u - cmyk[3];
     for (int c = 0; c < 3; ++c) {
@@ -91,7 +93,8 @@ void ImageLoader::DecodeJpeg(FILE* stream, int index) {
   while (decompressor.output_scanline < outputHeight) {
     JSAMPROW row = scratch;
     if (jpeg_read_scanlines(&decompressor, &row, 1) != 1) break;
-    unsigned char* out = pixels + (uint64_t)(outputHeight - decompressor.output_scanline) * rowBytes;
+    unsigned char* out =
+        pixels + (uint64_t)(outputHeight - decompressor.output_scanline) * rowBytes;
     if (components == 1) {
       ExpandGreyToRgb(scratch, out, width);
     } else if (components == 4) {

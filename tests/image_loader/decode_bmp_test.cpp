@@ -8,8 +8,8 @@ namespace {
 
 TEST(DecodeBmp, FourByTwoPictureIsRgbWithTheFilesFirstRowFirst) {
   // Bottom row: red, green, blue, white; top row: four greys. Stored as BGR.
-  Bytes data = {0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255,
-                10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40};
+  Bytes data = {0,  0,  255, 0,  255, 0,  255, 0,  0,  255, 255, 255,
+                10, 10, 10,  20, 20,  20, 30,  30, 30, 40,  40,  40};
   TempFile file(BmpWithHeader(4, 2, 24, 0, data));
   ImageLoader loader;
   bool recognised = false;
@@ -19,8 +19,8 @@ TEST(DecodeBmp, FourByTwoPictureIsRgbWithTheFilesFirstRowFirst) {
   EXPECT_EQ(loader.width, 4u);
   EXPECT_EQ(loader.height, 2u);
   EXPECT_EQ(loader.bitsPerPixel, 24);
-  Bytes expected = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255,
-                    10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40};
+  Bytes expected = {255, 0,  0,  0,  255, 0,  0,  0,  255, 255, 255, 255,
+                    10,  10, 10, 20, 20,  20, 30, 30, 30,  40,  40,  40};
   EXPECT_EQ(BufferOf(loader), expected);
 }
 

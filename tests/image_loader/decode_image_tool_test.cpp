@@ -37,8 +37,8 @@ struct ToolRun {
 ToolRun RunTool(const std::string& arguments) {
   std::string out = testing::TempDir() + "pomrel_tool.out";
   std::string err = testing::TempDir() + "pomrel_tool.err";
-  int raw = system(("env -u DISPLAY " + Quoted(kTool) + " " + arguments + " >" + Quoted(out) + " 2>" +
-                    Quoted(err))
+  int raw = system(("env -u DISPLAY " + Quoted(kTool) + " " + arguments + " >" + Quoted(out) +
+                    " 2>" + Quoted(err))
                        .c_str());
   ToolRun run = {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
   remove(out.c_str());
@@ -101,7 +101,8 @@ TEST_F(DecodeImageTool, WritesTheLoadersPictureTopRowFirst) {
   const Picture pictures[] = {
       {kTestData + "/bmp/g/rgb24.bmp", "RGB", 127, 64, 0,
        "(bmp) filesize: 24630, width: 127, height: 64, bpp: 24\n"},
-      {kTestData + "/png/ibasn2c08.png", "RGB", 32, 32, 0, "(png) width: 32, height: 32, bpp: 24\n"},
+      {kTestData + "/png/ibasn2c08.png", "RGB", 32, 32, 0,
+       "(png) width: 32, height: 32, bpp: 24\n"},
       {kTestData + "/png/basn6a08.png", "RGB_ALPHA", 32, 32, 0,
        "(png) width: 32, height: 32, bpp: 32\n"},
       {tga, "RGB_ALPHA", 32, 32, 0, "(tga) width: 32, height: 32, bpp: 32\n"},
@@ -120,7 +121,8 @@ TEST_F(DecodeImageTool, WritesTheLoadersPictureTopRowFirst) {
     ASSERT_EQ(pam.substr(0, header.size()), header);
     std::string layout = depth == 3 ? "rgb" : "rgba";
     std::string written = ImageMagickPixels(pam_, layout, "");
-    std::string reference = ImageMagickPixels(p.path, layout, p.tolerance != 0 ? "" : "-set colorspace sRGB");
+    std::string reference =
+        ImageMagickPixels(p.path, layout, p.tolerance != 0 ? "" : "-set colorspace sRGB");
     ASSERT_FALSE(reference.empty());
     EXPECT_EQ(written, pam.substr(header.size()));
     EXPECT_LE(MaxDifference(written, reference), p.tolerance);

@@ -43,7 +43,8 @@ TEST_P(DecodeJpegKinds, YieldsThePatternAsRgbBottomUp) {
   EXPECT_EQ(loader.width, width);
   EXPECT_EQ(loader.height, height);
   EXPECT_EQ(loader.bitsPerPixel, 24);
-  Bytes expected = c.components == 1 ? GreyPattern(width, height) : ExpectedPattern(width, height, 3);
+  Bytes expected =
+      c.components == 1 ? GreyPattern(width, height) : ExpectedPattern(width, height, 3);
   EXPECT_LE(MaxDifference(BufferOf(loader), expected), 6);
 
   ASSERT_EQ(ProgressCalls().size(), height);

@@ -35,12 +35,15 @@ TEST_P(DecodePngTrueColour, YieldsThePatternBottomUp) {
   EXPECT_EQ(ProgressCalls().size() % c.height, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, DecodePngTrueColour,
-    testing::Values(PngCase{"Rgb", 3, false, 5, 3}, PngCase{"Rgba", 4, false, 4, 6},
-                    PngCase{"RgbInterlaced", 3, true, 11, 9}, PngCase{"RgbaInterlaced", 4, true, 9, 11},
-                    PngCase{"InterlacedOnePixel", 3, true, 1, 1}),
-    [](const testing::TestParamInfo<PngCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, DecodePngTrueColour,
+                         testing::Values(PngCase{"Rgb", 3, false, 5, 3},
+                                         PngCase{"Rgba", 4, false, 4, 6},
+                                         PngCase{"RgbInterlaced", 3, true, 11, 9},
+                                         PngCase{"RgbaInterlaced", 4, true, 9, 11},
+                                         PngCase{"InterlacedOnePixel", 3, true, 1, 1}),
+                         [](const testing::TestParamInfo<PngCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(DecodePng, NonInterlacedProgressCountsRows) {
   TempFile file(PatternPng(3, 4, 3));
@@ -71,11 +74,15 @@ struct StoredFormat {
 // take them (the sanitizer build sees any overrun).
 TEST(DecodePng, OtherFormatsRecordTheirStoredDepth) {
   const StoredFormat cases[] = {
-      {"palette 8", PNG_COLOR_TYPE_PALETTE, 8, 1, 8}, {"palette 1", PNG_COLOR_TYPE_PALETTE, 1, 1, 1},
-      {"grey 1", PNG_COLOR_TYPE_GRAY, 1, 1, 1},       {"grey 4", PNG_COLOR_TYPE_GRAY, 4, 1, 4},
-      {"grey 8", PNG_COLOR_TYPE_GRAY, 8, 1, 8},       {"grey 16", PNG_COLOR_TYPE_GRAY, 16, 1, 16},
+      {"palette 8", PNG_COLOR_TYPE_PALETTE, 8, 1, 8},
+      {"palette 1", PNG_COLOR_TYPE_PALETTE, 1, 1, 1},
+      {"grey 1", PNG_COLOR_TYPE_GRAY, 1, 1, 1},
+      {"grey 4", PNG_COLOR_TYPE_GRAY, 4, 1, 4},
+      {"grey 8", PNG_COLOR_TYPE_GRAY, 8, 1, 8},
+      {"grey 16", PNG_COLOR_TYPE_GRAY, 16, 1, 16},
       {"grey+alpha 8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2, 16},
-      {"rgb 16", PNG_COLOR_TYPE_RGB, 16, 3, 48},      {"rgba 16", PNG_COLOR_TYPE_RGB_ALPHA, 16, 4, 64},
+      {"rgb 16", PNG_COLOR_TYPE_RGB, 16, 3, 48},
+      {"rgba 16", PNG_COLOR_TYPE_RGB_ALPHA, 16, 4, 64},
   };
   const uint32_t width = 7, height = 5;
   for (const StoredFormat& c : cases) {
@@ -104,7 +111,8 @@ TEST(DecodePng, SixteenBitGreyWithAlphaBecomesRgba) {
   for (uint32_t y = 0; y < height; ++y) {
     Bytes row;
     for (uint32_t x = 0; x < width; ++x) {
-      unsigned char grey = (unsigned char)(50 + x * 40 + y * 9), alpha = (unsigned char)(250 - x * 60);
+      unsigned char grey = (unsigned char)(50 + x * 40 + y * 9),
+                    alpha = (unsigned char)(250 - x * 60);
       row.insert(row.end(), {grey, 0x12, alpha, 0x34});
       expectedTopFirst.insert(expectedTopFirst.end(), {grey, grey, grey, alpha});
     }
@@ -132,7 +140,8 @@ TEST(DecodePng, ErrorInTheImageDataKeepsTheRowsReadSoFar) {
   std::vector<Bytes> rows;
   for (uint32_t y = 0; y < height; ++y) {
     Bytes row;
-    for (uint32_t x = 0; x < width * 3; ++x) row.push_back((unsigned char)((x * 131 + y * 71) ^ (x * y)));
+    for (uint32_t x = 0; x < width * 3; ++x)
+      row.push_back((unsigned char)((x * 131 + y * 71) ^ (x * y)));
     rows.push_back(row);
   }
   Bytes whole = PngFile(width, height, PNG_COLOR_TYPE_RGB, 8, false, rows);

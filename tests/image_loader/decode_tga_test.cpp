@@ -42,8 +42,8 @@ TEST_P(DecodeTgaRaw, YieldsThePatternBottomUp) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, DecodeTgaRaw,
     testing::Values(TgaCase{"Rgb", 3, false, 0, 0, 0}, TgaCase{"Rgba", 4, false, 0, 0, 0},
-                    TgaCase{"RgbTopLeft", 3, true, 0, 0, 0}, TgaCase{"RgbaTopLeft", 4, true, 0, 0, 0},
-                    TgaCase{"Id255", 3, false, 255, 0, 0},
+                    TgaCase{"RgbTopLeft", 3, true, 0, 0, 0},
+                    TgaCase{"RgbaTopLeft", 4, true, 0, 0, 0}, TgaCase{"Id255", 3, false, 255, 0, 0},
                     TgaCase{"ColourMap15Bit", 3, false, 0, 3, 15},
                     TgaCase{"IdAndColourMap24Bit", 4, false, 9, 4, 24}),
     [](const testing::TestParamInfo<TgaCase>& info) { return std::string(info.param.name); });
@@ -153,7 +153,8 @@ TEST(DecodeTga, DepthsBelow24WarnAndAreNeitherSwappedNorUploadable) {
                   "\n(tga) WARNING: tga-loading for BPP < 24 not implemented!\n");
     EXPECT_EQ(loader.bitsPerPixel, c.depth);
     ASSERT_NE(loader.pixels, nullptr);
-    EXPECT_EQ(Bytes(loader.pixels, loader.pixels + c.bytes), Bytes(data.begin(), data.begin() + c.bytes));
+    EXPECT_EQ(Bytes(loader.pixels, loader.pixels + c.bytes),
+              Bytes(data.begin(), data.begin() + c.bytes));
   }
 }
 

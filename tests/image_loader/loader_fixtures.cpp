@@ -177,7 +177,9 @@ Bytes PatternJpeg(uint32_t width, uint32_t height, int components, bool progress
   compressor.image_width = width;
   compressor.image_height = height;
   compressor.input_components = components;
-  compressor.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
+  compressor.in_color_space = components == 1   ? JCS_GRAYSCALE
+                              : components == 4 ? JCS_CMYK
+                                                : JCS_RGB;
   jpeg_set_defaults(&compressor);
   jpeg_set_quality(&compressor, 100, TRUE);
   for (int c = 0; c < compressor.num_components; ++c) {

@@ -69,8 +69,10 @@ struct Recognition {
 // The tests run in the order BMP, JFIF, PNG, TGA footer; files that match
 // none are closed without a word, and so are files too short for any.
 TEST_F(ReadImageFileTest, RecognisesFormatsByContentInAFixedOrder) {
-  const Bytes jfif = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
-  const Bytes exif = {0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x10, 'E', 'x', 'i', 'f', 0, 0, 1, 0, 0, 1, 0, 1, 0, 0};
+  const Bytes jfif = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F',
+                      0,    1,    1,    0,    0,    1,    0,   1,   0,   0};
+  const Bytes exif = {0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x10, 'E', 'x', 'i', 'f',
+                      0,    0,    1,    0,    0,    1,    0,   1,   0,   0};
   const Bytes pngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   TgaHeader tgaHeader;
   tgaHeader.width = 1;
@@ -81,11 +83,12 @@ TEST_F(ReadImageFileTest, RecognisesFormatsByContentInAFixedOrder) {
       {"JFIF", Concat(jfif, Bytes(10, 0)), true, ""},
       {"JPEG starting with Exif", Concat(exif, Bytes(10, 0)), false, ""},
       {"PNG signature", Concat(pngSignature, Bytes(20, 0)), true, ""},
-      {"TGA with footer", TgaFile(tgaHeader, Bytes(3, 9)), true, "(tga) width: 1, height: 1, bpp: 24"},
+      {"TGA with footer", TgaFile(tgaHeader, Bytes(3, 9)), true,
+       "(tga) width: 1, height: 1, bpp: 24"},
       {"TGA without footer", TgaFile(tgaHeader, Bytes(3, 9), false), false, ""},
       {"footer with a broken terminator",
-       Concat(TgaFile(tgaHeader, Bytes(3, 9), false), Text("\0\0\0\0\0\0\0\0TRUEVISION-XFILE.x")), false,
-       ""},
+       Concat(TgaFile(tgaHeader, Bytes(3, 9), false), Text("\0\0\0\0\0\0\0\0TRUEVISION-XFILE.x")),
+       false, ""},
       {"17 bytes starting BM", Concat(Text("BM"), Bytes(15, 0)), false, ""},
       {"empty file", Bytes(), false, ""},
       {"text", Text("just some words in a file"), false, ""},

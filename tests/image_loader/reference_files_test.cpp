@@ -50,7 +50,8 @@ bool RunCommand(const std::string& command, Bytes* output = nullptr) {
 bool ReferencePixels(const std::string& path, const std::string& layout, Bytes* pixels,
                      const std::string& options = "-set colorspace sRGB") {
   pixels->clear();
-  return RunCommand("convert " + options + " " + Quoted(path) + " -depth 8 " + layout + ":-", pixels) &&
+  return RunCommand("convert " + options + " " + Quoted(path) + " -depth 8 " + layout + ":-",
+                    pixels) &&
          !pixels->empty();
 }
 
@@ -99,7 +100,7 @@ class ReferenceFiles : public testing::Test {
 // ImageMagick's exact picture or none; only the uncompressed 24-bit ones
 // give one.
 TEST_F(ReferenceFiles, BmpSuite) {
-  const std::set<std::string> expectPicture = {"g/rgb24.bmp",        "g/rgb24pal.bmp",
+  const std::set<std::string> expectPicture = {"g/rgb24.bmp",         "g/rgb24pal.bmp",
                                                "q/rgb24largepal.bmp", "q/rgb24lprof.bmp",
                                                "q/rgb24prof.bmp",     "q/rgb24prof2.bmp"};
   std::set<std::string> gavePicture;

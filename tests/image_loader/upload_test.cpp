@@ -2,7 +2,6 @@
 // surfaceless platform, with the textures read back.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-
 #include <gtest/gtest.h>
 
 #include "loader_fixtures.h"
