@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs the clear-window example on the current X display, takes a screenshot
+# of the whole display with ImageMagick and checks that the window's colour
+# fills it, then ends the example with Escape.
+# Usage: clear_window_screenshot.sh EXAMPLE WORKDIR
+set -u
+example="$1"
+workdir="$2"
+mkdir -p "$workdir"
+shot="$workdir/clear_window.png"
+rm -f "$shot"
+
+"$example" &
+pid=$!
+fail() {
+  echo "FAIL: $*" >&2
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  exit 1
+}
+
+window="$(timeout 10 xdotool search --sync --onlyvisible --name '^pomrel example$' | head -n 1)"
+[ -n "$window" ] || fail "the example's window did not appear"
+sleep 0.5  # a few frames
+import -window root "$shot" || fail "import could not take the screenshot"
+
+for point in 400,300 2,2 797,597; do
+  colour="$(convert "$shot" -format "%[fx:int(255*p{$point}.r+0.5)],%[fx:int(255*p{$point}.g+0.5)],%[fx:int(255*p{$point}.b+0.5)]" info:)"
+  [ "$colour" = "255,0,255" ] || fail "pixel $point is $colour, not magenta 255,0,255"
+done
+
+xdotool key --window "$window" Escape
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$pid" 2>/dev/null && fail "Escape did not end the example"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "the example exited with $status"
+echo "the display shows the cleared colour"
