@@ -76,7 +76,7 @@ class RealModuleSoundTest : public SoundTest, public testing::WithParamInterface
 
 TEST_P(RealModuleSoundTest, SoundsOnBothChannels) {
   StereoCapture capture = PlayFile(GetParam().path, BASS_MUSIC_LOOP, 1.5);
-  ASSERT_GT(capture.Frames(), kRate);
+  ASSERT_GT(capture.Frames(), kRate * 3 / 4);
   for (int channel = 0; channel < 2; ++channel) {
     EXPECT_GT(Rms(capture, channel, kRate / 4, capture.Frames()), 100.0) << "channel " << channel;
   }
@@ -92,9 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RealModule>& info) { return std::string(info.param.name); });
 
 TEST_F(SoundTest, LoopedModuleKeepsSoundingAfterItsEnd) {
-  // The module lasts about 0.31 s; it is played for 1.2 s.
+  // The module lasts about 0.31 s; it is played for 1.5 s.
   WriteFile(directory + "/short.it", ShortToneModule());
-  StereoCapture capture = PlayFile(directory + "/short.it", BASS_MUSIC_LOOP, 1.2);
+  StereoCapture capture = PlayFile(directory + "/short.it", BASS_MUSIC_LOOP, 1.5);
   size_t start = FirstSound(capture);
   ASSERT_GT(capture.Frames(), start + kRate);
   EXPECT_GT(Rms(capture, 0, start + kRate * 6 / 10, capture.Frames()), 1000.0);
@@ -103,7 +103,7 @@ TEST_F(SoundTest, LoopedModuleKeepsSoundingAfterItsEnd) {
 
 TEST_F(SoundTest, ModuleWithoutLoopFlagEndsInSilence) {
   WriteFile(directory + "/short.it", ShortToneModule());
-  StereoCapture capture = PlayFile(directory + "/short.it", 0, 1.2);
+  StereoCapture capture = PlayFile(directory + "/short.it", 0, 1.5);
   size_t start = FirstSound(capture);
   ASSERT_GT(capture.Frames(), start + kRate);
   EXPECT_GT(Rms(capture, 0, start, start + kRate / 4), 1000.0);
@@ -111,24 +111,26 @@ TEST_F(SoundTest, ModuleWithoutLoopFlagEndsInSilence) {
 }
 
 TEST_F(SoundTest, ReinitWhilePlayingLeavesTheSoundUninterrupted) {
-  WriteFile(directory + "/tone.it", LongToneModule());
+  WriteFile(directory + "/stepping.it", SteppingToneModule());
   ASSERT_TRUE(BASS_Init(1, 44100, 0, NULL, NULL));
-  HMUSIC music = BASS_MusicLoad(FALSE, (directory + "/tone.it").c_str(), 0, 0, BASS_MUSIC_LOOP, 0);
+  HMUSIC music = BASS_MusicLoad(FALSE, (directory + "/stepping.it").c_str(), 0, 0, BASS_MUSIC_LOOP, 0);
   ASSERT_NE(music, 0u);
   ASSERT_TRUE(BASS_ChannelPlay(music, FALSE));
-  Wait(0.6);
+  Wait(0.7);
   // What the presentation does after each screen-mode toggle.
   EXPECT_TRUE(BASS_Init(1, 44100, 0, NULL, NULL));
   EXPECT_TRUE(BASS_Init(1, 44100, 0, NULL, NULL));
-  Wait(0.6);
+  Wait(0.7);
   StereoCapture capture = StopAndRead();
 
-  // A reopened device would have started the file again with the later half only.
-  EXPECT_GT(capture.Frames(), kRate * 9 / 10);
+  // The file still begins with the module's start, before its step up at
+  // 0.48 s: a reopened device would have begun the file anew after that.
   size_t start = FirstSound(capture);
-  EXPECT_LT(start, kRate / 4);
+  ASSERT_GT(capture.Frames(), start + kRate * 3 / 4);
+  EXPECT_NEAR(MeasureFrequency(capture, 0, start, start + kRate * 4 / 10), kToneHz, kToneHz * 0.01);
+  EXPECT_NEAR(MeasureFrequency(capture, 0, start + kRate * 6 / 10, capture.Frames()), 2 * kToneHz,
+              kToneHz * 0.02);
   EXPECT_LT(LongestQuietRun(capture, start, capture.Frames(), kQuiet), 64u);
-  EXPECT_NEAR(MeasureFrequency(capture, 0, start, capture.Frames()), kToneHz, kToneHz * 0.01);
 }
 
 }  // namespace

@@ -25,9 +25,7 @@ ItSample Sine() {
   return sample;
 }
 
-}  // namespace
-
-std::vector<uint8_t> ToneModule(int rows, int speed, int tempo) {
+ItModule ToneModuleParts(int rows, int speed, int tempo) {
   ItModule module;
   module.name = "tone";
   module.speed = speed;
@@ -41,6 +39,18 @@ std::vector<uint8_t> ToneModule(int rows, int speed, int tempo) {
   pattern.At(0, 1).sample = 1;
   module.patterns = {pattern};
   module.orders = {0};
+  return module;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ToneModule(int rows, int speed, int tempo) {
+  return WriteItModule(ToneModuleParts(rows, speed, tempo));
+}
+
+std::vector<uint8_t> SteppingToneModule() {
+  ItModule module = ToneModuleParts(32, 6, 125);
+  module.patterns[0].At(4, 0).note = kItMiddleC + 12;
   return WriteItModule(module);
 }
 

@@ -23,6 +23,10 @@ std::vector<uint8_t> LongToneModule();
 // A tone module of about 0.31 seconds.
 std::vector<uint8_t> ShortToneModule();
 
+// A tone module whose left channel steps from 441 Hz up an octave to 882 Hz
+// after its first 0.48 s (four rows of 0.12 s); it lasts 3.84 s.
+std::vector<uint8_t> SteppingToneModule();
+
 // Writes `bytes` to `path`.
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 void WriteFile(const std::string& path, const std::string& text);
