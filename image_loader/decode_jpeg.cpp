@@ -69,22 +69,24 @@ void ImageLoader::DecodeJpeg(FILE* stream, int index) {
   if (decompressor.jpeg_color_space == JCS_CMYK || decompressor.jpeg_color_space == JCS_YCCK) {
     decompressor.out_color_space = JCS_CMYK;
   }
-  jpeg_start_decompress(&decompressor);
-
-  uint32_t outputWidth = decompressor.output_width;
-  uint32_t outputHeight = decompressor.output_height;
-  int components = decompressor.output_components;
+  // Sized before libjpeg sets up its own buffers for the picture.
   uint64_t rowBytes = (uint64_t)width * 3;
-  if (outputWidth != width || outputHeight != height ||
-      !AllocatePicture(this, width, height, rowBytes)) {
+  if (!AllocatePicture(this, width, height, rowBytes)) {
     printf("(jpeg) size not supported, width: %d, height: %d\n", (int)width, (int)height);
     jpeg_destroy_decompress(&decompressor);
     DiscardPicture(this);
     return;
   }
-  scratch = (JSAMPLE*)malloc((size_t)outputWidth * (size_t)components + 1);
-  if (scratch == NULL) {
+  jpeg_start_decompress(&decompressor);
+
+  // Without scaling libjpeg delivers the header's size; the check keeps
+  // every row it writes inside the buffer regardless.
+  uint32_t outputHeight = decompressor.output_height;
+  int components = decompressor.output_components;
+  scratch = (JSAMPLE*)malloc((size_t)decompressor.output_width * (size_t)components + 1);
+  if (decompressor.output_width != width || outputHeight != height || scratch == NULL) {
     jpeg_destroy_decompress(&decompressor);
+    free(scratch);
     DiscardPicture(this);
     return;
   }

@@ -104,6 +104,24 @@ TEST(DecodeJpeg, FatalErrorsYieldNoPicture) {
   }
 }
 
+TEST(DecodeJpeg, BufferBeyond32BitsYieldsNoPicture) {
+  Bytes file = PatternJpeg(8, 8, 3);
+  for (size_t i = 2; i + 8 < file.size(); ++i) {
+    if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+      // The frame header's height and width, big-endian.
+      file[i + 5] = 0xFF, file[i + 6] = 0xDC, file[i + 7] = 0xFF, file[i + 8] = 0xDC;
+      break;
+    }
+  }
+  TempFile temp(file);
+  ImageLoader loader;
+  EXPECT_EQ(ReadCapturingLog(&loader, temp.path()),
+            "(jpeg) width: 65500, height: 65500\n"
+            "(jpeg) size not supported, width: 65500, height: 65500\n");
+  EXPECT_EQ(loader.pixels, nullptr);
+  EXPECT_EQ(loader.bitsPerPixel, 0);
+}
+
 TEST(DecodeJpeg, CutShortScanDataWarnsAndStillYieldsAPicture) {
   Bytes good = PatternJpeg(64, 64, 3);
   Bytes cut(good.begin(), good.begin() + good.size() * 2 / 3);
