@@ -1,11 +1,13 @@
+// windows.h (through image_loader.h) comes first: jmorecfg.h leaves INT32 to
+// the platform's basetsd.h where there is one. jpeglib.h also needs FILE.
+#include "image_loader.h"
+
 #include <setjmp.h>
 #include <stdio.h>
 #include <stdlib.h>
 
-// jpeglib.h needs FILE declared before it.
 #include <jpeglib.h>
 
-#include "image_loader.h"
 #include "picture_buffer.h"
 
 // libjpeg's standard error manager ends the process on a fatal error; this
