@@ -35,8 +35,8 @@ struct ToolRun {
 
 // Without a display the loader's message box goes to standard error.
 ToolRun RunTool(const std::string& arguments) {
-  std::string out = testing::TempDir() + "pomrel_tool.out";
-  std::string err = testing::TempDir() + "pomrel_tool.err";
+  std::string out = ScratchPath("tool.out");
+  std::string err = ScratchPath("tool.err");
   int raw = system(("env -u DISPLAY " + Quoted(kTool) + " " + arguments + " >" + Quoted(out) +
                     " 2>" + Quoted(err))
                        .c_str());
@@ -48,7 +48,7 @@ ToolRun RunTool(const std::string& arguments) {
 
 std::string ImageMagickPixels(const std::string& path, const std::string& layout,
                               const std::string& options = "-set colorspace sRGB") {
-  std::string raw = testing::TempDir() + "pomrel_tool.raw";
+  std::string raw = ScratchPath("tool.raw");
   std::string command = "convert " + options + " " + Quoted(path) + " -depth 8 " + layout + ":" +
                         Quoted(raw) + " 2>/dev/null";
   std::string pixels = system(command.c_str()) == 0 ? Slurp(raw) : "";
@@ -67,7 +67,7 @@ int MaxDifference(const std::string& a, const std::string& b) {
 
 class DecodeImageTool : public testing::Test {
  protected:
-  std::string pam_ = testing::TempDir() + "pomrel_tool_out.pam";
+  std::string pam_ = ScratchPath("tool_out.pam");
   void TearDown() override { remove(pam_.c_str()); }
 };
 
@@ -82,7 +82,7 @@ TEST_F(DecodeImageTool, WrongArgumentsPrintTheUsageAndExit2) {
 }
 
 TEST_F(DecodeImageTool, WritesTheLoadersPictureTopRowFirst) {
-  std::string tga = testing::TempDir() + "pomrel_tool.tga";
+  std::string tga = ScratchPath("tool.tga");
   ASSERT_EQ(system(("convert -set colorspace sRGB " + Quoted(kTestData + "/png/basn6a08.png") +
                     " -orient TopLeft -compress RLE " + Quoted(tga))
                        .c_str()),
@@ -132,7 +132,7 @@ TEST_F(DecodeImageTool, WritesTheLoadersPictureTopRowFirst) {
 
 TEST_F(DecodeImageTool, NoUploadablePictureExits1AndWritesNothing) {
   TempFile text(Bytes(40, 'x'));
-  std::string missing = testing::TempDir() + "pomrel-no-such.bmp";
+  std::string missing = ScratchPath("no-such.bmp");
   struct Refused {
     std::string path;
     std::string log;

@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+std::string ScratchPath(const std::string& name) {
+  return testing::TempDir() + "pomrel_" + std::to_string(getpid()) + "_" + name;
+}
+
 TempFile::TempFile(const Bytes& content) {
   static int serial = 0;
-  path_ = testing::TempDir() + "pomrel_loader_" + std::to_string(getpid()) + "_" +
-          std::to_string(serial++);
+  path_ = ScratchPath("fixture_" + std::to_string(serial++));
   FILE* file = fopen(path_.c_str(), "wb");
   if (file == nullptr) {
     ADD_FAILURE() << "cannot write " << path_;

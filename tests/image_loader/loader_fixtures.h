@@ -25,6 +25,9 @@ class TempFile {
   std::string path_;
 };
 
+// A path in the test's temporary folder that no other test process uses.
+std::string ScratchPath(const std::string& name);
+
 // The colour of pixel (x, y), y counted from the top: distinct in every
 // channel so that swapped channels, rows or columns show.
 struct Rgba {

@@ -29,7 +29,7 @@ class ReadImageFileTest : public testing::Test {
 };
 
 TEST_F(ReadImageFileTest, MissingFileLogsAndShowsTheBox) {
-  std::string path = testing::TempDir() + "no-such-picture.bmp";
+  std::string path = ScratchPath("no-such-picture.bmp");
   ImageLoader loader;
   bool recognised = true;
   EXPECT_EQ(ReadCapturingLog(&loader, path.c_str(), &recognised),
@@ -42,7 +42,7 @@ TEST_F(ReadImageFileTest, MissingFileLogsAndShowsTheBox) {
 }
 
 TEST_F(ReadImageFileTest, BoxShowsOnlyTheFirst200CharactersOfALongPath) {
-  std::string path = testing::TempDir() + "missing/" + std::string(250, 'p') + ".bmp";
+  std::string path = ScratchPath("missing/") + std::string(250, 'p') + ".bmp";
   std::string original = path;
   ImageLoader loader;
   std::string log = ReadCapturingLog(&loader, path.c_str());

@@ -45,6 +45,16 @@ bool RunCommand(const std::string& command, Bytes* output = nullptr) {
   return pclose(pipe) == 0;
 }
 
+Bytes FileContent(const std::string& path) {
+  Bytes content;
+  FILE* file = fopen(path.c_str(), "rb");
+  if (file == nullptr) return content;
+  int c;
+  while ((c = fgetc(file)) != EOF) content.push_back((unsigned char)c);
+  fclose(file);
+  return content;
+}
+
 // ImageMagick's pixels, top row first; "-set colorspace sRGB" keeps a PNG's
 // gAMA chunk from turning stored values into other ones.
 bool ReferencePixels(const std::string& path, const std::string& layout, Bytes* pixels,
@@ -93,7 +103,7 @@ class ReferenceFiles : public testing::Test {
     ASSERT_TRUE(RunCommand("convert -version")) << "ImageMagick's convert is needed";
     ASSERT_FALSE(FilesIn(kTestData + "/bmp/g", ".bmp").empty()) << "no test data in " << kTestData;
   }
-  std::string Scratch(const std::string& name) { return testing::TempDir() + "pomrel_ref_" + name; }
+  std::string Scratch(const std::string& name) { return ScratchPath("reference_" + name); }
 };
 
 // Every BMP of the suite, good, questionable or bad, gives either
@@ -194,8 +204,7 @@ TEST_F(ReferenceFiles, PngSuite) {
   for (const std::string& name : FilesIn(kTestData + "/png", ".png")) {
     SCOPED_TRACE(name);
     std::string path = kTestData + "/png/" + name;
-    Bytes content;
-    ASSERT_TRUE(RunCommand("cat " + Quoted(path), &content));
+    Bytes content = FileContent(path);
     ASSERT_GT(content.size(), 26u);
     int bitDepth = content[24], colourType = content[25];
     int channels = colourType == 2 ? 3 : colourType == 6 ? 4 : colourType == 4 ? 2 : 1;
@@ -260,8 +269,7 @@ TEST_F(ReferenceFiles, Jpeg) {
   {
     ImageLoader loader;
     EXPECT_TRUE(Load(&loader, original));
-    Bytes ppm;
-    ASSERT_TRUE(RunCommand("cat " + Quoted(kTestData + "/jpeg/testorig.ppm"), &ppm));
+    Bytes ppm = FileContent(kTestData + "/jpeg/testorig.ppm");
     std::string header = "P6\n227 149\n255\n";
     ASSERT_EQ(std::string(ppm.begin(), ppm.begin() + header.size()), header);
     EXPECT_LE(MaxDifference(TopRowFirst(loader), Bytes(ppm.begin() + header.size(), ppm.end())), 3);

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Upload, BatchWithAMissingFirstFileStillLoadsTheSecond) {
   TempFile second(PatternBmp(4, 2));
-  std::string missing = testing::TempDir() + "quorvane-missing.bmp";
+  std::string missing = ScratchPath("quorvane-missing.bmp");
   ImageLoader* loader = new ImageLoader;
   testing::internal::CaptureStdout();
   LoadTextureBatch(loader, names_, 2, missing.c_str(), second.path());
