@@ -21,7 +21,7 @@ typedef DWORD HMUSIC;
 #define BASS_ERROR_NOTAVAIL 37
 #define BASS_ERROR_FILEFORM 41
 #define BASS_ERROR_SPEAKER 42
-#define BASS_ERROR_UNKNOWN -1
+#define BASS_ERROR_UNKNOWN (-1)
 
 #ifdef __cplusplus
 extern "C" {
