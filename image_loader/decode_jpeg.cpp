@@ -5,6 +5,7 @@
 #include <setjmp.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <jpeglib.h>
 
@@ -46,9 +47,13 @@ static void CopyRgb(const JSAMPLE* row, unsigned char* rgb, uint32_t width) {
 }
 
 void ImageLoader::DecodeJpeg(FILE* stream, int index) {
+  // Zeroed so that a failure inside jpeg_create_decompress leaves nothing
+  // for jpeg_destroy_decompress to trip over.
   jpeg_decompress_struct decompressor;
+  memset(&decompressor, 0, sizeof decompressor);
   JpegErrorReturn error;
-  // Set before the return point is taken so that a long jump finds them.
+  // Assigned after the return point is set: volatile, so that the long jump
+  // back sees its latest value.
   JSAMPLE* volatile scratch = NULL;
   decompressor.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = ReturnFromFatalError;

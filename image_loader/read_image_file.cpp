@@ -5,8 +5,8 @@
 
 // The last 18 bytes of a TGA 2.0 file: the signature and its terminating zero.
 static const char kTgaFooterSignature[18] = "TRUEVISION-XFILE.";
-// Every recognised format needs more than this; shorter files are never
-// matched, so no test looks at bytes the file does not have.
+// A file shorter than the TGA footer is never recognised, so that none of
+// the tests below looks at bytes the file does not have.
 static const long kShortestRecognisedFile = 18;
 
 static long FileLength(FILE* file) {
