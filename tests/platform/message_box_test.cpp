@@ -12,7 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "recording_procedure.h"
 #include "testing/message_box_hook.h"
+#include "x11_input.h"
 
 namespace {
 
@@ -43,6 +45,38 @@ TEST(MessageBoxTest, BlocksUntilAKeyDismissesIt) {
     EXPECT_EQ(access(marker.c_str(), F_OK), 0) << "returned before the key was pressed";
     std::remove(marker.c_str());
   }
+}
+
+TEST(MessageBoxTest, TheKeyboardGoesBackToTheWindowThatHadIt) {
+  WNDCLASSEXA windowClass = RecordingClass("BoxOwner");
+  ASSERT_NE(RegisterClassExA(&windowClass), 0);
+  HWND window = CreateWindowExA(0, "BoxOwner", "box owner", WS_POPUP, 0, 0, 100, 100, nullptr,
+                                nullptr, nullptr, nullptr);
+  HDC deviceContext = GetDC(window);
+  PIXELFORMATDESCRIPTOR request = OpenGlRequest(16);
+  ASSERT_TRUE(SetPixelFormat(deviceContext, ChoosePixelFormat(deviceContext, &request), &request));
+  ShowWindow(window, SW_SHOWNORMAL);
+  // Small and away from the pointer, so that only the focus can bring it keys.
+  ASSERT_NE(x11_input::FindWindow("box owner"), 0u);
+
+  std::string script =
+      "(xdotool search --sync --onlyvisible --name '^Over The Window$' >/dev/null;"
+      " sleep 0.2; xdotool key Escape) &";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  EXPECT_EQ(MessageBoxA(nullptr, "text", "Over The Window", MB_OK), IDOK);
+
+  ReceivedMessages().clear();
+  ASSERT_TRUE(x11_input::Xdotool("key a"));  // wherever the focus is now
+  MSG msg = {};
+  bool arrived = false;
+  for (int i = 0; i < 5000 && !arrived; ++i) {
+    arrived = PeekMessageA(&msg, window, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
+    if (!arrived) usleep(1000);
+  }
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>('A'));
+  DestroyWindow(window);
+  UnregisterClassA("BoxOwner", nullptr);
 }
 
 TEST(MessageBoxTest, WithoutADisplayGoesToStandardErrorAtOnce) {

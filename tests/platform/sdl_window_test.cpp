@@ -232,6 +232,31 @@ TEST_F(SdlWindowTest, TheCloseBoxArrivesAsSystemCommandClose) {
   EXPECT_EQ(GetDC(window), nullptr);
 }
 
+TEST_F(SdlWindowTest, ResizingMinimisingAndRestoringSendTheSize) {
+  HDC deviceContext;
+  HGLRC context;
+  HWND window = CreateGlWindow("resize", &deviceContext, &context);
+  unsigned long native = x11_input::FindWindow("resize");
+  ASSERT_NE(native, 0u);
+  ReceivedMessages().clear();
+  ASSERT_TRUE(x11_input::Xdotool("windowsize " + std::to_string(native) + " 300 200"));
+  EXPECT_TRUE(PumpUntil(window, [] { return !ReceivedOf(WM_SIZE).empty(); }));
+  ASSERT_EQ(ReceivedOf(WM_SIZE).size(), 1u);
+  EXPECT_EQ(ReceivedOf(WM_SIZE)[0].wParam, static_cast<WPARAM>(SIZE_RESTORED));
+  EXPECT_EQ(ReceivedOf(WM_SIZE)[0].lParam, MAKELPARAM(300, 200));
+
+  ReceivedMessages().clear();
+  ShowWindow(window, SW_MINIMIZE);
+  ShowWindow(window, SW_RESTORE);
+  std::vector<Received> sizes = ReceivedOf(WM_SIZE);
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_EQ(sizes[0].wParam, static_cast<WPARAM>(SIZE_MINIMIZED));
+  EXPECT_EQ(sizes[1].wParam, static_cast<WPARAM>(SIZE_RESTORED));
+  EXPECT_EQ(sizes[1].lParam, MAKELPARAM(300, 200));
+  wglMakeCurrent(nullptr, nullptr);
+  wglDeleteContext(context);
+}
+
 struct KeyCase {
   const char* xdotoolName;
   WPARAM virtualKey;

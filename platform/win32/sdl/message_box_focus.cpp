@@ -4,6 +4,7 @@
 // up, a helper thread with its own X connection looks for the new top-level
 // window with the box's caption and focuses it once. It also gives the box the
 // plain WM_NAME title that SDL leaves out, so that tools find it by caption.
+// When the box is gone the keyboard goes back to the window that had it.
 #include "message_box_focus.h"
 
 #include <X11/Xlib.h>
@@ -53,7 +54,15 @@ bool IsShownBox(Display* display, Window window, const std::string& caption) {
   return attributes.map_state == IsViewable && WindowName(display, window) == caption;
 }
 
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }  // windows may vanish while we look
+// Windows may vanish while the helper looks at them: errors on its own
+// connection are ignored, all others go where they went before.
+Display* watchingDisplay = nullptr;
+XErrorHandler previousHandler = nullptr;
+
+int IgnoreOwnErrors(Display* display, XErrorEvent* error) {
+  if (display == watchingDisplay) return 0;
+  return previousHandler != nullptr ? previousHandler(display, error) : 0;
+}
 
 }  // namespace
 
@@ -62,6 +71,8 @@ struct BoxFocus::Watch {
   std::vector<Window> before;
   std::string caption;
   std::atomic<bool> done{false};
+  Window previousFocus = None;  // given back when the box is gone
+  bool focused = false;
   std::thread thread;
 };
 
@@ -72,17 +83,21 @@ BoxFocus::BoxFocus(const char* caption) {
   watch->display = display;
   watch->caption = caption;
   watch->before = TopLevelWindows(display);
+  watchingDisplay = display;
+  previousHandler = XSetErrorHandler(IgnoreOwnErrors);
   Watch* w = watch;
   watch->thread = std::thread([w] {
-    XSetErrorHandler(IgnoreErrors);
     while (!w->done) {
       for (Window window : TopLevelWindows(w->display)) {
         if (std::find(w->before.begin(), w->before.end(), window) != w->before.end()) continue;
         if (!IsShownBox(w->display, window, w->caption)) continue;
+        int revert = 0;
+        XGetInputFocus(w->display, &w->previousFocus, &revert);
         XStoreName(w->display, window, w->caption.c_str());  // findable by its title too
         XRaiseWindow(w->display, window);
         XSetInputFocus(w->display, window, RevertToPointerRoot, CurrentTime);
         XSync(w->display, False);
+        w->focused = true;
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -94,6 +109,13 @@ BoxFocus::~BoxFocus() {
   if (watch == nullptr) return;
   watch->done = true;
   watch->thread.join();
+  if (watch->focused && watch->previousFocus != None && watch->previousFocus != PointerRoot) {
+    XSetInputFocus(watch->display, watch->previousFocus, RevertToPointerRoot, CurrentTime);
+    XSync(watch->display, False);
+  }
+  XSync(watch->display, False);
+  XSetErrorHandler(previousHandler);
+  watchingDisplay = nullptr;
   XCloseDisplay(watch->display);
   delete watch;
 }

@@ -10,6 +10,8 @@ bool EnsureVideo() {
   if (VideoReady()) return true;
   // Ctrl+C must still end the process: SDL_QUIT is not a message here.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A full-screen window stays up while a message box has the keyboard.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   // Key presses arrive as key messages only; no text events.
   SDL_StopTextInput();
