@@ -1,0 +1,45 @@
+// The audio library's BASS_MusicLoad on libFuzzer's bytes as a module file,
+// then a second of the mixer's output at 44100 Hz when it loaded.
+#include <bass.h>
+
+#include <stdint.h>
+#include <stdlib.h>
+
+#include <vector>
+
+#include "memory_file.h"
+#include "openmpt/layer_state.h"
+
+static const size_t kSecondOfFrames = 44100;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!BASS_Init(1, 44100, 0, NULL, NULL)) abort();
+  // The harness mixes itself; SDL's thread would only mix the same modules again.
+  SDL_PauseAudioDevice(LayerState().output, 1);
+  return 0;
+}
+
+// The library keeps every loaded module for the life of the process, as the
+// presentation needs; between inputs the harness frees them.
+static void ForgetModules() {
+  BassLayerState& state = LayerState();
+  std::lock_guard<std::mutex> mix(state.mix);
+  for (auto& entry : state.channels) openmpt_module_destroy(entry.second.module);
+  state.channels.clear();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const char* path = WriteMemoryFile(data, size);
+  HMUSIC music = BASS_MusicLoad(FALSE, path, 0, 0, BASS_MUSIC_LOOP, 0);
+  int code = BASS_ErrorGetCode();
+  if (music == 0) {
+    if (code != BASS_ERROR_FILEFORM && code != BASS_ERROR_MEM) abort();
+    return 0;
+  }
+  if (code != BASS_OK || !BASS_ChannelPlay(music, FALSE)) abort();
+  static std::vector<int16_t> output(kSecondOfFrames * 2);
+  MixPlayingChannels(output.data(), kSecondOfFrames);
+  ForgetModules();
+  return 0;
+}
