@@ -17,6 +17,9 @@ class ImageLoader {
  public:
   ImageLoader();
   virtual ~ImageLoader();
+  // The loader owns its pixels; a copy would release them twice.
+  ImageLoader(const ImageLoader&) = delete;
+  ImageLoader& operator=(const ImageLoader&) = delete;
 
   // Reads the picture at path and uploads it into textureName, then sets
   // linear filters. Nothing is bound when the file cannot be opened or is
