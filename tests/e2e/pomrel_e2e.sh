@@ -30,6 +30,17 @@ check() {  # check DESCRIPTION COMMAND...
 
 now_ms() { date +%s%3N; }
 
+# Retries a condition for up to $1 seconds: frames and rebuilds take longer on a loaded machine.
+eventually() {
+  local limit="$1" i
+  shift
+  for i in $(seq 1 $((limit * 2))); do
+    "$@" && return 0
+    sleep 0.5
+  done
+  "$@"
+}
+
 start_pomrel() {
   : >"$work/boxes.log"
   (cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
@@ -38,20 +49,36 @@ start_pomrel() {
   started_ms=$(now_ms)
 }
 
-# Prints the id of the newest mapped top-level window with this exact name,
-# waiting up to 10 s. (xwininfo reads UTF-8 window names, which SDL's message
-# boxes carry and xdotool's name search does not match.)
+# Prints the id of the newest mapped top-level window with this exact name.
+# (xwininfo reads UTF-8 window names, which SDL's message boxes carry and
+# xdotool's name search does not match.)
+window_named() {
+  local id="" candidate
+  for candidate in $(xwininfo -root -children 2>/dev/null |
+    awk -v name="\"$1\":" 'index($0, name) { print $1 }'); do
+    xwininfo -id "$candidate" 2>/dev/null | grep -q "Map State: IsViewable" && id="$candidate"
+  done
+  [ -n "$id" ] && echo "$id"
+}
+
+# Like window_named, waiting up to 10 s for the window.
 find_window() {
-  local id="" i candidate
+  local i
   for i in $(seq 1 100); do
-    id=""
-    for candidate in $(xwininfo -root -children 2>/dev/null |
-      awk -v name="\"$1\":" 'index($0, name) { print $1 }'); do
-      xwininfo -id "$candidate" 2>/dev/null | grep -q "Map State: IsViewable" && id="$candidate"
-    done
-    [ -n "$id" ] && { echo "$id"; return 0; }
+    window_named "$1" && return 0
     sleep 0.1
   done
+  return 1
+}
+
+# Prints the id of the pomrel window once it is another than $1, waiting up to 10 s.
+find_new_window() {
+  local previous="$1" id i
+  for i in $(seq 1 100); do
+    id="$(window_named 'pomrel!')" && [ "$id" != "$previous" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "  no new window; pomrel $(kill -0 "$pid" 2>/dev/null && echo is still running || echo has ended)" >&2
   return 1
 }
 
@@ -129,8 +156,8 @@ case_ends_by_itself() {
   window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
   local shown_ms
   shown_ms=$(now_ms)
-  sleep 3
-  check "the quad shows the picture" shows_picture "$window"
+  sleep 1
+  check "the quad shows the picture" eventually 5 shows_picture "$window"
   wait_for_end 20
   check "it ends with status 0" [ "$exit_status" -eq 0 ]
   local seconds=$(((ended_ms - shown_ms) / 1000))
@@ -180,20 +207,16 @@ case_toggle() {
   start_pomrel
   local first second third
   first="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
-  sleep 1.5
+  sleep 1
   check "the first window is full screen" is_fullscreen "$first"
   xdotool key F1
-  sleep 1.5
-  second="$(find_window 'pomrel!')" || { fail "a new window appears after F1"; return; }
-  check "F1 makes a new window" [ "$second" != "$first" ]
+  second="$(find_new_window "$first")" || { fail "F1 makes a new window"; return; }
   check "the new window is an ordinary window" is_windowed "$second"
-  check "the picture is still shown" shows_picture "$second"
+  check "the picture is still shown" eventually 5 shows_picture "$second"
   xdotool key F1
-  sleep 1.5
-  third="$(find_window 'pomrel!')" || { fail "a window appears after the second F1"; return; }
-  check "F1 again makes another window" [ "$third" != "$second" ]
+  third="$(find_new_window "$second")" || { fail "F1 again makes another window"; return; }
   check "it is full screen again" is_fullscreen "$third"
-  check "the picture is shown again" shows_picture "$third"
+  check "the picture is shown again" eventually 5 shows_picture "$third"
   wait_for_end 20
   check "it still ends by itself with status 0" [ "$exit_status" -eq 0 ]
   check "no audio box after the rebuilds" [ ! -s "$work/boxes.log" ]
@@ -208,8 +231,7 @@ case_missing_picture() {
   check "the box names the file" box_was "(zolt) Load" "Could not open file: quorvane.bmp"
   local window
   window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
-  sleep 1.5
-  check "the quad is drawn white and untextured" shows_white_quad "$window"
+  check "the quad is drawn white and untextured" eventually 5 shows_white_quad "$window"
   wait_for_end 20
   check "it still ends by itself with status 0" [ "$exit_status" -eq 0 ]
   check "the music still plays" sound_is_music
@@ -222,8 +244,7 @@ case_missing_module() {
   check "the box says the file could not be opened" box_was "Bass error" "The file could not be opened."
   local window
   window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
-  sleep 1.5
-  check "the picture is shown in silence" shows_picture "$window"
+  check "the picture is shown in silence" eventually 5 shows_picture "$window"
   wait_for_end 20
   check "it still ends by itself with status 0" [ "$exit_status" -eq 0 ]
 }
