@@ -203,6 +203,13 @@ TEST_F(DoubleTest, TheHookRunsAfterEachCallAndCanScriptTheNextAnswers) {
   EXPECT_EQ(GetTickCount(), 32u);
   std::vector<std::string> expected = {"SwapBuffers", "SwapBuffers", "GetTickCount"};
   EXPECT_EQ(seen, expected);  // the hook's own GetTickCount calls run no hook
+
+  // What the hook scripts applies to the call that ran it.
+  HWND window = MakeWindow();
+  win32_double::SetOnCall([](const Call& call) {
+    if (call.name == "GetDC") win32_double::FailCall("GetDC");
+  });
+  EXPECT_EQ(GetDC(window), nullptr);
 }
 
 TEST_F(DoubleTest, InputArrivesAtTheNextPeekForTheNewestWindow) {

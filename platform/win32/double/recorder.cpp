@@ -46,6 +46,12 @@ bool Record(const char* name, std::vector<std::string> args) {
                  s.callLimit, name);
     std::abort();
   }
+  if (s.onCall && !s.inHook) {
+    s.inHook = true;
+    Call copy = s.calls.back();  // the hook may record calls of its own
+    s.onCall(copy);
+    s.inHook = false;
+  }
   bool fail = false;
   auto failure = s.failuresAfter.find(name);
   if (failure != s.failuresAfter.end()) {
@@ -57,12 +63,6 @@ bool Record(const char* name, std::vector<std::string> args) {
     } else {
       --failure->second;
     }
-  }
-  if (s.onCall && !s.inHook) {
-    s.inHook = true;
-    Call copy = s.calls.back();  // the hook may record calls of its own
-    s.onCall(copy);
-    s.inHook = false;
   }
   return fail;
 }

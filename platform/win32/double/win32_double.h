@@ -40,7 +40,9 @@ void FailCallAlways(const std::string& name);
 void SetTickCount(DWORD ticks);              // GetTickCount's answer until changed
 void SetSystemTime(const SYSTEMTIME& time);  // GetSystemTime's answer until changed
 
-// Runs after each recorded call (not for calls the hook itself makes).
+// Runs as each call is recorded, before the call takes effect (so a scripted
+// failure or a changed answer applies to that very call); not for the calls
+// the hook itself makes.
 void SetOnCall(std::function<void(const Call&)> hook);
 
 // Input as if from the user, for the newest live window (dropped when there is
