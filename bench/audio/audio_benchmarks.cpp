@@ -1,0 +1,91 @@
+// The audio library's mixing against libopenmpt rendering the same module
+// itself. Both render one second of 44100 Hz stereo per iteration from the
+// module's start, ten seconds per repetition, so that both play the same
+// part of the tune. The library's output device is opened on SDL's dummy
+// driver and paused, so that only the benchmark drives the mixer.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+#include "openmpt/layer_state.h"
+
+namespace {
+
+const int kRate = 44100;
+const int kSecondsPerRepetition = 10;
+std::vector<int16_t> output(kRate * 2);
+
+const char* ModulePath() {
+  const char* path = std::getenv("POMREL_BENCH_MODULE");
+  return path != nullptr ? path : "VELKO.IT";
+}
+
+void RunLibraryMixing(benchmark::State& state, HMUSIC music) {
+  BASS_ChannelPlay(music, TRUE);
+  for (auto _ : state) {
+    MixPlayingChannels(output.data(), kRate);
+    benchmark::DoNotOptimize(output.data());
+  }
+  state.counters["audio_seconds"] = benchmark::Counter(1.0, benchmark::Counter::kAvgIterations);
+}
+
+void RunLibopenmpt(benchmark::State& state, openmpt_module* module) {
+  openmpt_module_set_position_seconds(module, 0.0);
+  for (auto _ : state) {
+    openmpt_module_read_interleaved_stereo(module, kRate, kRate, output.data());
+    benchmark::DoNotOptimize(output.data());
+  }
+  state.counters["audio_seconds"] = benchmark::Counter(1.0, benchmark::Counter::kAvgIterations);
+}
+
+std::vector<unsigned char> ReadFile(const char* path) {
+  std::vector<unsigned char> data;
+  FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return data;
+  unsigned char chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + got);
+  std::fclose(file);
+  return data;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+  if (!BASS_Init(1, kRate, 0, NULL, NULL)) {
+    std::cerr << "BASS_Init failed\n";
+    return 1;
+  }
+  {
+    BassLayerState& state = LayerState();
+    std::lock_guard<std::mutex> control(state.control);
+    SDL_PauseAudioDevice(state.output, 1);
+  }
+  HMUSIC music = BASS_MusicLoad(FALSE, ModulePath(), 0, 0, BASS_MUSIC_LOOP, 0);
+  std::vector<unsigned char> data = ReadFile(ModulePath());
+  openmpt_module* module = openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent,
+                                                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (music == 0 || module == nullptr) {
+    std::cerr << ModulePath() << ": the module could not be loaded\n";
+    return 1;
+  }
+  openmpt_module_set_repeat_count(module, -1);
+
+  benchmark::RegisterBenchmark("audio/mixing/pomrel", RunLibraryMixing, music)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(kSecondsPerRepetition);
+  benchmark::RegisterBenchmark("audio/mixing/libopenmpt", RunLibopenmpt, module)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(kSecondsPerRepetition);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  openmpt_module_destroy(module);
+  return 0;
+}
