@@ -58,7 +58,8 @@ class DisplayModeTest : public ::testing::Test {
     ASSERT_NE(window, nullptr);
     HDC deviceContext = GetDC(window);
     PIXELFORMATDESCRIPTOR request = OpenGlRequest(16);
-    ASSERT_TRUE(SetPixelFormat(deviceContext, ChoosePixelFormat(deviceContext, &request), &request));
+    ASSERT_TRUE(
+        SetPixelFormat(deviceContext, ChoosePixelFormat(deviceContext, &request), &request));
     ShowWindow(window, SW_SHOWNORMAL);
   }
 

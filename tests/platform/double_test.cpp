@@ -22,7 +22,8 @@ class DoubleTest : public ::testing::Test {
     ReceivedMessages().clear();
   }
 
-  HWND MakeWindow(DWORD style = WS_POPUP, int width = 800, int height = 600, void* param = nullptr) {
+  HWND MakeWindow(DWORD style = WS_POPUP, int width = 800, int height = 600,
+                  void* param = nullptr) {
     WNDCLASSEXA windowClass = RecordingClass("OpenGL");
     RegisterClassExA(&windowClass);
     return CreateWindowExA(WS_EX_APPWINDOW, "OpenGL", "pomrel!", style, 0, 0, width, height,
@@ -41,14 +42,17 @@ TEST_F(DoubleTest, RecordsEveryCallWithReadableArgumentsInOrder) {
   EXPECT_EQ(win32_double::CallNames(), expected);  // WM_SIZE went on to DefWindowProcA
   const Call& create = win32_double::Calls()[2];
   std::vector<std::string> createArgs = {
-      "0x40000", "\"OpenGL\"", "\"pomrel!\"", "0xcf0000", "0", "0", "800", "600",
+      "0x40000", "\"OpenGL\"", "\"pomrel!\"", "0xcf0000",
+      "0",       "0",          "800",         "600",
       "NULL",    "NULL",       "NULL",        win32_double::FormatPointer(&record)};
   EXPECT_EQ(create.args, createArgs);
-  EXPECT_EQ(win32_double::Calls()[4].args[1], "\"Mode Switch Failed.\\nRunning In Windowed Mode.\"");
+  EXPECT_EQ(win32_double::Calls()[4].args[1],
+            "\"Mode Switch Failed.\\nRunning In Windowed Mode.\"");
   EXPECT_EQ(win32_double::Calls()[4].args[3], "0x30");
 
   EXPECT_STREQ(win32_double::LastWindowClass().lpszClassName, "OpenGL");
-  EXPECT_EQ(win32_double::LastWindowClass().style, static_cast<UINT>(CS_HREDRAW | CS_VREDRAW | CS_OWNDC));
+  EXPECT_EQ(win32_double::LastWindowClass().style,
+            static_cast<UINT>(CS_HREDRAW | CS_VREDRAW | CS_OWNDC));
   ASSERT_EQ(win32_double::Boxes().size(), 1u);
   EXPECT_EQ(win32_double::Boxes()[0].caption, "Error");
   EXPECT_EQ(win32_double::Boxes()[0].type, static_cast<UINT>(MB_ICONWARNING));
@@ -159,9 +163,9 @@ TEST_F(DoubleFailureTest, FailsAnOperationOnceAfterTheGivenSuccesses) {
 TEST_F(DoubleFailureTest, AFailedCallIsRecordedAndChangesNothing) {
   win32_double::FailCall("CreateWindowExA");
   ReceivedMessages().clear();
-  EXPECT_EQ(CreateWindowExA(0, "OpenGL", "x", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                            nullptr),
-            nullptr);
+  EXPECT_EQ(
+      CreateWindowExA(0, "OpenGL", "x", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+      nullptr);
   EXPECT_EQ(win32_double::CallNames().back(), "CreateWindowExA");
   EXPECT_TRUE(ReceivedMessages().empty());
   EXPECT_EQ(win32_double::Windows().size(), 1u);
@@ -249,8 +253,8 @@ TEST_F(DoubleTest, InputArrivesAtTheNextPeekForTheNewestWindow) {
 
 TEST_F(DoubleTest, TheQueueKeepsWhatTheFilterDoesNotTake) {
   HWND first = MakeWindow();
-  HWND second = CreateWindowExA(0, "OpenGL", "x", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                                nullptr);
+  HWND second =
+      CreateWindowExA(0, "OpenGL", "x", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   PostMessageA(first, WM_USER + 1, 0, 0);
   PostMessageA(nullptr, WM_USER + 2, 0, 0);
   PostMessageA(second, WM_USER + 3, 0, 0);

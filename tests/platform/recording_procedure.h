@@ -21,7 +21,8 @@ inline std::vector<Received>& ReceivedMessages() {
   return received;
 }
 
-inline LRESULT CALLBACK RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+inline LRESULT CALLBACK RecordingProcedure(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
   Received entry = {window, message, wParam, lParam, nullptr, 0, 0};
   if (message == WM_CREATE) {
     const CREATESTRUCTA* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);

@@ -130,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CreationCase{"Popup", WS_POPUP, false, 800, 600},
                       CreationCase{"AdjustedOverlapped", WS_OVERLAPPEDWINDOW, true, 800, 600},
                       CreationCase{"UnadjustedOverlapped", WS_OVERLAPPEDWINDOW, false, 792, 572}),
-    [](const ::testing::TestParamInfo<CreationCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CreationCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(SdlWindowTest, UserDataHoldsAWholePointer) {
   HWND window = Create("user data", WS_POPUP, 0, 10, 10);
@@ -157,7 +159,8 @@ TEST_F(SdlWindowTest, PeekTakesOnlyTheFilteredWindowsMessages) {
   ASSERT_TRUE(PeekMessageA(&msg, first, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1));
   EXPECT_EQ(msg.hwnd, first);
-  ASSERT_TRUE(PeekMessageA(&msg, first, 0, 0, PM_REMOVE));  // WM_QUIT for a window is a message for it
+  // WM_QUIT posted to a window is a message for that window.
+  ASSERT_TRUE(PeekMessageA(&msg, first, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
   EXPECT_FALSE(PeekMessageA(&msg, first, 0, 0, PM_REMOVE));  // the thread message stays
 
@@ -264,10 +267,22 @@ struct KeyCase {
 
 TEST_F(SdlWindowTest, RealKeyPressesArriveAsVirtualKeyCodes) {
   const KeyCase keys[] = {
-      {"Escape", VK_ESCAPE}, {"F1", VK_F1},       {"F12", VK_F12},    {"a", 'A'},
-      {"z", 'Z'},            {"0", '0'},          {"9", '9'},         {"Left", VK_LEFT},
-      {"Up", VK_UP},         {"Right", VK_RIGHT}, {"Down", VK_DOWN},  {"space", VK_SPACE},
-      {"Return", VK_RETURN}, {"shift", VK_SHIFT}, {"ctrl", VK_CONTROL}, {"F5", VK_F5},
+      {"Escape", VK_ESCAPE},
+      {"F1", VK_F1},
+      {"F12", VK_F12},
+      {"a", 'A'},
+      {"z", 'Z'},
+      {"0", '0'},
+      {"9", '9'},
+      {"Left", VK_LEFT},
+      {"Up", VK_UP},
+      {"Right", VK_RIGHT},
+      {"Down", VK_DOWN},
+      {"space", VK_SPACE},
+      {"Return", VK_RETURN},
+      {"shift", VK_SHIFT},
+      {"ctrl", VK_CONTROL},
+      {"F5", VK_F5},
   };
   HDC deviceContext;
   HGLRC context;
@@ -450,7 +465,8 @@ TEST(SdlClockTest, SystemTimeIsTheUtcClockAndTicksAdvance) {
   EXPECT_LE(std::abs(clockSeconds - librarySeconds) % 86399, 1);
   EXPECT_LT(time.wMilliseconds, 1000);
   usleep(20000);
-  EXPECT_GE(static_cast<DWORD>(GetTickCount() - before), 20u);  // unsigned difference, as across a wrap
+  // An unsigned difference, as across a wrap.
+  EXPECT_GE(static_cast<DWORD>(GetTickCount() - before), 20u);
 }
 
 }  // namespace

@@ -166,7 +166,8 @@ extern "C" HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
 }
 
 extern "C" BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
-  if (Record("AdjustWindowRectEx", {Rect(rect), FormatHex(style), Number(menu), FormatHex(exStyle)}) ||
+  if (Record("AdjustWindowRectEx",
+             {Rect(rect), FormatHex(style), Number(menu), FormatHex(exStyle)}) ||
       rect == nullptr) {
     return FALSE;
   }
@@ -176,8 +177,7 @@ extern "C" BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DW
 
 extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName,
                                        DWORD style, int x, int y, int width, int height,
-                                       HWND parent, HMENU menu, HINSTANCE instance,
-                                       LPVOID param) {
+                                       HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   if (Record("CreateWindowExA",
              {FormatHex(exStyle), Quote(className), Quote(windowName), FormatHex(style), Number(x),
               Number(y), Number(width), Number(height), FormatPointer(parent), FormatPointer(menu),
@@ -325,8 +325,9 @@ extern "C" LRESULT WINAPI DispatchMessageA(const MSG* msg) {
     Record("DispatchMessageA", {"NULL"});
     return 0;
   }
-  if (Record("DispatchMessageA", {FormatPointer(msg->hwnd), FormatHex(msg->message),
-                                  FormatHex(msg->wParam), FormatHex(static_cast<uint64_t>(msg->lParam))})) {
+  if (Record("DispatchMessageA",
+             {FormatPointer(msg->hwnd), FormatHex(msg->message), FormatHex(msg->wParam),
+              FormatHex(static_cast<uint64_t>(msg->lParam))})) {
     return 0;
   }
   return Send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
