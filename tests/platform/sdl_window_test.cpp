@@ -443,11 +443,24 @@ TEST_F(SdlWindowTest, ChoosePixelFormatFailsForRequestsItCannotServe) {
   EXPECT_EQ(wglCreateContext(deviceContext), nullptr);  // no pixel format yet
 }
 
-TEST_F(SdlWindowTest, ShowCursorKeepsTheDisplayCounter) {
+TEST_F(SdlWindowTest, ThePointerIsHiddenOverOurWindowWhileTheCounterIsNegative) {
+  HDC deviceContext;
+  HGLRC context;
+  HWND window = CreateGlWindow("cursor", &deviceContext, &context);
+  unsigned long native = x11_input::FindWindow("cursor");
+  ASSERT_NE(native, 0u);
+  ASSERT_TRUE(x11_input::Xdotool("mousemove --window " + std::to_string(native) + " 20 20"));
+  EXPECT_TRUE(PumpUntil(window, [] { return x11_input::CursorIsVisible(); }));
+
   EXPECT_EQ(ShowCursor(FALSE), -1);
+  EXPECT_TRUE(PumpUntil(window, [] { return !x11_input::CursorIsVisible(); }));
   EXPECT_EQ(ShowCursor(FALSE), -2);
   EXPECT_EQ(ShowCursor(TRUE), -1);
+  EXPECT_FALSE(x11_input::CursorIsVisible());
   EXPECT_EQ(ShowCursor(TRUE), 0);
+  EXPECT_TRUE(PumpUntil(window, [] { return x11_input::CursorIsVisible(); }));
+  wglMakeCurrent(nullptr, nullptr);
+  wglDeleteContext(context);
 }
 
 TEST(SdlClockTest, SystemTimeIsTheUtcClockAndTicksAdvance) {

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,21 @@ bool ReadPixel(unsigned long window, int x, int y, unsigned char rgb[3]) {
   }
   XCloseDisplay(display);
   return read;
+}
+
+bool CursorIsVisible() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  bool visible = false;
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (image != nullptr) {
+    for (int i = 0; i < image->width * image->height && !visible; ++i) {
+      visible = (image->pixels[i] >> 24) != 0;  // ARGB
+    }
+    XFree(image);
+  }
+  XCloseDisplay(display);
+  return visible;
 }
 
 }  // namespace x11_input

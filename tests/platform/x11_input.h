@@ -22,6 +22,9 @@ bool SendCloseRequest(unsigned long window);
 // left, scaled to 8 bits per channel.
 bool ReadPixel(unsigned long window, int x, int y, unsigned char rgb[3]);
 
+// Whether the pointer's current cursor image has any visible pixel.
+bool CursorIsVisible();
+
 }  // namespace x11_input
 
 #endif
