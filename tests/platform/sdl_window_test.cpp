@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -198,6 +200,29 @@ TEST_F(SdlWindowTest, DispatchCallsTheProcedureAndWaitReturnsForAPostedMessage) 
   EXPECT_EQ(ReceivedMessages()[0].message, static_cast<UINT>(WM_USER + 7));
   EXPECT_EQ(ReceivedMessages()[0].wParam, 42u);
   EXPECT_EQ(ReceivedMessages()[0].lParam, 43);
+}
+
+TEST_F(SdlWindowTest, WaitMessageBlocksUntilInputArrives) {
+  HDC deviceContext;
+  HGLRC context;
+  HWND window = CreateGlWindow("wait", &deviceContext, &context);
+  unsigned long native = x11_input::FindWindow("wait");
+  ASSERT_NE(native, 0u);
+  MSG msg;
+  while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  std::string script = "(sleep 0.3; xdotool key --window " + std::to_string(native) + " x) &";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  // A WaitMessage that returned at once would use up these rounds long before
+  // the key comes; the few other events of a new window may wake it too.
+  bool keyArrived = false;
+  for (int i = 0; i < 100 && !keyArrived; ++i) {
+    ASSERT_TRUE(WaitMessage());
+    keyArrived = PeekMessageA(&msg, window, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
+  }
+  ASSERT_TRUE(keyArrived);
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>('X'));
+  wglMakeCurrent(nullptr, nullptr);
+  wglDeleteContext(context);
 }
 
 TEST_F(SdlWindowTest, DefaultHandlingTurnsSystemCloseIntoCloseIntoDestruction) {
