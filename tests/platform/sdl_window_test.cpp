@@ -405,9 +405,15 @@ TEST_F(SdlWindowTest, AnOpenGlContextClearsSwapsAndReadsBack) {
   EXPECT_EQ(shownRight[0], 0);
   EXPECT_EQ(shownRight[1], 255);
 
-  GLint depthBits = 0;
+  GLint depthBits = 0, redBits = 0, greenBits = 0, blueBits = 0;
   glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+  glGetIntegerv(GL_RED_BITS, &redBits);
+  glGetIntegerv(GL_GREEN_BITS, &greenBits);
+  glGetIntegerv(GL_BLUE_BITS, &blueBits);
   EXPECT_GE(depthBits, 16);
+  EXPECT_EQ(redBits, 5);  // the 16-bit request on the 16-bit display
+  EXPECT_EQ(greenBits, 6);
+  EXPECT_EQ(blueBits, 5);
   GLint doubleBuffered = 0;
   glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
   EXPECT_EQ(doubleBuffered, GL_TRUE);
