@@ -1,0 +1,148 @@
+// Every prefix and every single-byte change of the audio tests' modules and
+// the public module files, through BASS_MusicLoad: each yields a handle,
+// which then mixes, or code 41.
+#include <bass.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "audio_environment.h"
+#include "memory_file.h"
+#include "openmpt/layer_state.h"
+#include "quiet_output.h"
+#include "reliability_fixtures.h"
+#include "sweep_cases.h"
+
+namespace {
+
+const std::string kTestData = POMREL_TESTDATA_DIR;
+const std::string kPresentation = POMREL_PRESENTATION_DIR;
+const std::string kRegressions = POMREL_REGRESSIONS_DIR;
+const size_t kProblemsShown = 20;
+const size_t kMixedFrames = 4096;
+
+// The library keeps every module for the life of the process; the sweep
+// loads thousands, so it frees them between loads.
+void ForgetModules() {
+  BassLayerState& state = LayerState();
+  std::lock_guard<std::mutex> mix(state.mix);
+  for (auto& entry : state.channels) openmpt_module_destroy(entry.second.module);
+  state.channels.clear();
+}
+
+class ModuleSweep {
+ public:
+  void Load(const Bytes& file, const std::string& what) {
+    if (!file_.Write(file)) {
+      Problem(what, "cannot write the scratch file");
+      return;
+    }
+    HMUSIC music = BASS_MusicLoad(FALSE, file_.path(), 0, 0, BASS_MUSIC_LOOP, 0);
+    int code = BASS_ErrorGetCode();
+    if (music == 0) {
+      if (code != BASS_ERROR_FILEFORM) Problem(what, "code " + std::to_string(code));
+      return;
+    }
+    if (code != BASS_OK) Problem(what, "a handle with code " + std::to_string(code));
+    if (!BASS_ChannelPlay(music, FALSE)) Problem(what, "the handle does not play");
+    MixPlayingChannels(output_.data(), kMixedFrames);
+    ForgetModules();
+  }
+
+  void Cut(const NamedFile& file) {
+    for (size_t length : CutPoints(file.content.size())) {
+      Load(Bytes(file.content.begin(), file.content.begin() + (std::ptrdiff_t)length),
+           file.name + " cut to " + std::to_string(length) + " bytes");
+    }
+  }
+
+  void ChangeEveryByte(const NamedFile& file) {
+    if (file.content.size() >= kSmallFile) return;
+    Bytes changed = file.content;
+    for (size_t i = 0; i < changed.size(); ++i) {
+      unsigned char original = changed[i];
+      for (unsigned char value : ChangedValues(original)) {
+        changed[i] = value;
+        Load(changed, file.name + " with byte " + std::to_string(i) + " set to " + std::to_string(value));
+      }
+      changed[i] = original;
+    }
+  }
+
+  void Problem(const std::string& what, const std::string& problem) {
+    problems_.push_back(what + ": " + problem);
+  }
+  std::string Report() const {
+    std::string report;
+    for (size_t i = 0; i < problems_.size() && i < kProblemsShown; ++i) report += problems_[i] + "\n";
+    if (problems_.size() > kProblemsShown) {
+      report += "... and " + std::to_string(problems_.size() - kProblemsShown) + " more\n";
+    }
+    return report;
+  }
+  bool Clean() const { return problems_.empty(); }
+
+ private:
+  MemoryFile file_;
+  std::vector<std::string> problems_;
+  std::vector<int16_t> output_ = std::vector<int16_t>(kMixedFrames * 2);
+};
+
+struct Collection {
+  const char* name;
+  std::vector<NamedFile> (*files)();
+};
+
+std::vector<NamedFile> ModuleFiles() {
+  std::vector<NamedFile> modules;
+  for (NamedFile& file : TestDataFiles(kTestData + "/modules")) {
+    if (file.name.find("COPYING") == std::string::npos) modules.push_back(file);
+  }
+  return modules;
+}
+
+const Collection kCollections[] = {
+    {"fixtures", ModuleFixtures},
+    {"modules", ModuleFiles},
+    {"presentation", [] { return std::vector<NamedFile>{{"VELKO.IT", ReadWholeFile(kPresentation + "/VELKO.IT")}}; }},
+    {"regressions", [] { return TestDataFiles(kRegressions + "/module"); }},
+};
+
+class ModuleSweepTest : public testing::TestWithParam<Collection> {
+ protected:
+  void SetUp() override {
+    UseDummyAudio();
+    ASSERT_TRUE(BASS_Init(1, 44100, 0, NULL, NULL));
+    // The sweep mixes itself; SDL's thread would only mix the same modules again.
+    SDL_PauseAudioDevice(LayerState().output, 1);
+  }
+  void TearDown() override { ResetAudioLibrary(); }
+};
+
+TEST_P(ModuleSweepTest, EveryCutAndChangeLoadsOrIsRejected) {
+  std::vector<NamedFile> files = GetParam().files();
+  if (std::string(GetParam().name) != "regressions") {
+    ASSERT_FALSE(files.empty());
+  }
+  ModuleSweep sweep;
+  {
+    QuietOutput quiet;
+    for (const NamedFile& file : files) {
+      sweep.Cut(file);
+      sweep.ChangeEveryByte(file);
+    }
+  }
+  EXPECT_TRUE(sweep.Clean()) << sweep.Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ModuleSweepTest, testing::ValuesIn(kCollections),
+                         [](const testing::TestParamInfo<Collection>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
