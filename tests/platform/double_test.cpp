@@ -289,6 +289,14 @@ TEST_F(DoubleTest, ModelsDisplayModesContextsDeviceContextsAndTheCursor) {
   EXPECT_TRUE(win32_double::DisplayModeChanged());
   EXPECT_EQ(win32_double::LastDisplayMode().dmPelsWidth, 640u);
   EXPECT_EQ(win32_double::LastDisplayFlags(), static_cast<DWORD>(CDS_FULLSCREEN));
+  ReceivedMessages().clear();
+  WNDCLASSEXA windowClass = RecordingClass("Full");
+  RegisterClassExA(&windowClass);
+  HWND full = CreateWindowExA(WS_EX_TOPMOST, "Full", "x", WS_POPUP, 0, 0, 800, 600, nullptr,
+                              nullptr, nullptr, nullptr);
+  ASSERT_EQ(ReceivedOf(WM_SIZE).size(), 1u);
+  EXPECT_EQ(ReceivedOf(WM_SIZE)[0].lParam, MAKELPARAM(640, 480));  // it fills the mode
+  DestroyWindow(full);
   EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
   EXPECT_FALSE(win32_double::DisplayModeChanged());
   EXPECT_EQ(win32_double::Calls().back().args[0], "NULL");

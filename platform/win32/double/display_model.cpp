@@ -36,7 +36,10 @@ extern "C" LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
     bool heightMatches = !(mode->dmFields & DM_PELSHEIGHT) ||
                          static_cast<int>(mode->dmPelsHeight) == size.second;
     if (!widthMatches || !heightMatches) continue;
-    if (!(flags & CDS_TEST)) s.modeChanged = true;
+    if (!(flags & CDS_TEST)) {
+      s.modeChanged = true;
+      s.changedMode = size;
+    }
     return DISP_CHANGE_SUCCESSFUL;
   }
   return DISP_CHANGE_BADMODE;

@@ -56,6 +56,7 @@ struct State {
 
   std::vector<std::pair<int, int>> modes;
   bool modeChanged = false;
+  std::pair<int, int> changedMode = {0, 0};  // the size a full-screen window fills
   int cursor = 0;
 
   WNDCLASSEXA lastClass = {};

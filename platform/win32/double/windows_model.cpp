@@ -199,6 +199,10 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
   entry.clientHeight = height - frame.top - frame.bottom;
   if (entry.clientWidth < 0) entry.clientWidth = 0;
   if (entry.clientHeight < 0) entry.clientHeight = 0;
+  if ((style & WS_POPUP) && (exStyle & WS_EX_TOPMOST) && s.modeChanged) {
+    entry.clientWidth = s.changedMode.first;  // full screen: it fills the mode
+    entry.clientHeight = s.changedMode.second;
+  }
   s.windows.push_back(entry);
 
   CREATESTRUCTA creation = {};
