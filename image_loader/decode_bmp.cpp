@@ -1,8 +1,14 @@
 #include "image_loader.h"
 #include "little_endian.h"
 #include "picture_buffer.h"
+#include "pixel_reading.h"
 
 static const long kHeadersEnd = 14 + 40;
+
+// Zeroes the bytes of a pixel that the file ended inside of.
+static void ClearPartialPixel(unsigned char* pixels, uint64_t read) {
+  for (uint64_t i = read - read % 3; i < read; ++i) pixels[i] = 0;
+}
 
 void ImageLoader::DecodeBmp(FILE* stream, int index) {
   unsigned char fileHeader[14] = {0};
@@ -45,25 +51,28 @@ void ImageLoader::DecodeBmp(FILE* stream, int index) {
   }
   // Where the file ends early the rest of the buffer stays zero.
   bool fileEnded = fseek(stream, pixelStart, SEEK_SET) != 0;
+  if (width == 0) return;
 
-  for (uint64_t row = 0; row < height && width != 0; ++row) {
+  // Unpadded bottom-up rows lie in the file as they lie in the buffer and are
+  // read as one run; others row by row. A pixel the file cuts short is not kept.
+  bool readAsBlock = padding == 0 && !topDown;
+  if (readAsBlock && !fileEnded) {
+    uint64_t read = ReadSwappedPixels(stream, pixels, rowBytes * height, 3);
+    ClearPartialPixel(pixels, read);
+  }
+
+  for (uint64_t row = 0; row < height; ++row) {
     ReportProgress(this, row, height, index);
-    if (fileEnded) continue;
+    if (readAsBlock || fileEnded) continue;
     uint64_t bufferRow = topDown ? height - 1 - row : row;
     unsigned char* out = pixels + bufferRow * rowBytes;
-    for (uint32_t x = 0; x < width && !fileEnded; ++x, out += 3) {
-      unsigned char bgr[3];
-      if (fread(bgr, 1, 3, stream) != 3) {
-        fileEnded = true;
-        break;
-      }
-      out[0] = bgr[2];
-      out[1] = bgr[1];
-      out[2] = bgr[0];
+    uint64_t read = ReadSwappedPixels(stream, out, rowBytes, 3);
+    if (read != rowBytes) {
+      ClearPartialPixel(out, read);
+      fileEnded = true;
+      continue;
     }
     unsigned char skipped[3];
-    if (!fileEnded && padding != 0 && fread(skipped, 1, padding, stream) != padding) {
-      fileEnded = true;
-    }
+    if (padding != 0 && fread(skipped, 1, padding, stream) != padding) fileEnded = true;
   }
 }

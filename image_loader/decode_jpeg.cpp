@@ -42,10 +42,6 @@ static void ConvertCmykToRgb(const JSAMPLE* cmyk, unsigned char* rgb, uint32_t w
   }
 }
 
-static void CopyRgb(const JSAMPLE* row, unsigned char* rgb, uint32_t width) {
-  for (uint64_t i = 0; i < (uint64_t)width * 3; ++i) rgb[i] = row[i];
-}
-
 void ImageLoader::DecodeJpeg(FILE* stream, int index) {
   // Zeroed so that a failure inside jpeg_create_decompress leaves nothing
   // for jpeg_destroy_decompress to trip over.
@@ -100,16 +96,16 @@ void ImageLoader::DecodeJpeg(FILE* stream, int index) {
   bool invertedCmyk = decompressor.saw_Adobe_marker != 0;
 
   while (decompressor.output_scanline < outputHeight) {
-    JSAMPROW row = scratch;
-    if (jpeg_read_scanlines(&decompressor, &row, 1) != 1) break;
+    // The row lands in buffer row (output height - scan lines read after it);
+    // RGB rows are decoded straight into it, the others through the scratch row.
     unsigned char* out =
-        pixels + (uint64_t)(outputHeight - decompressor.output_scanline) * rowBytes;
+        pixels + (uint64_t)(outputHeight - 1 - decompressor.output_scanline) * rowBytes;
+    JSAMPROW row = components == 3 ? out : scratch;
+    if (jpeg_read_scanlines(&decompressor, &row, 1) != 1) break;
     if (components == 1) {
       ExpandGreyToRgb(scratch, out, width);
     } else if (components == 4) {
       ConvertCmykToRgb(scratch, out, width, invertedCmyk);
-    } else if (components == 3) {
-      CopyRgb(scratch, out, width);
     }
     ReportProgress(this, decompressor.output_scanline, outputHeight, index);
   }

@@ -3,6 +3,7 @@
 #include "image_loader.h"
 #include "little_endian.h"
 #include "picture_buffer.h"
+#include "pixel_reading.h"
 
 static const unsigned char kRunLengthTrueColour = 10;
 static const unsigned char kTopLeftOrigin = 0x20;
@@ -10,37 +11,34 @@ static const unsigned char kTopLeftOrigin = 0x20;
 // Run-length packets: a header byte whose top bit marks a run of one pixel
 // repeated, and whose low seven bits give the count minus one; a raw packet
 // is followed by that many pixels. Packets may run across rows.
-// Returns the number of bytes filled.
+// Returns the number of bytes filled, with red and blue swapped in every
+// whole pixel (below 24 bits there is nothing to swap).
 static uint64_t ReadRunLengthPixels(FILE* stream, unsigned char* out, uint64_t size,
                                     uint32_t pixelBytes) {
+  ChunkedReader reader;
+  StartChunkedReader(&reader, stream);
   uint64_t filled = 0;
   unsigned char pixel[32];
   while (filled < size) {
-    int header = fgetc(stream);
+    int header = TakeByte(&reader);
     if (header == EOF) break;
     uint64_t count = (uint64_t)(header & 0x7f) + 1;
     if (header & 0x80) {
-      if (fread(pixel, 1, pixelBytes, stream) != pixelBytes) break;
+      if (TakeBytes(&reader, pixel, pixelBytes) != pixelBytes) break;
+      SwapRedAndBlue(pixel, pixelBytes, pixelBytes);
       for (; count != 0 && filled < size; --count, filled += pixelBytes) {
         memcpy(out + filled, pixel, pixelBytes);
       }
     } else {
       uint64_t bytes = count * pixelBytes;
       if (bytes > size - filled) bytes = size - filled;
-      size_t read = fread(out + filled, 1, (size_t)bytes, stream);
+      size_t read = TakeBytes(&reader, out + filled, (size_t)bytes);
+      SwapRedAndBlue(out + filled, read, pixelBytes);
       filled += read;
       if (read != bytes) break;
     }
   }
   return filled;
-}
-
-static void SwapRedAndBlue(unsigned char* pixels, uint64_t size, uint32_t pixelBytes) {
-  for (uint64_t i = 0; i + pixelBytes <= size; i += pixelBytes) {
-    unsigned char blue = pixels[i];
-    pixels[i] = pixels[i + 2];
-    pixels[i + 2] = blue;
-  }
 }
 
 static void FlipRows(unsigned char* pixels, uint64_t rows, uint64_t rowBytes) {
@@ -86,15 +84,14 @@ void ImageLoader::DecodeTga(FILE* stream, int index) {
     return;
   }
   uint64_t size = rowBytes * height;
-  // Where the file ends early the rest of the buffer stays zero.
+  // Where the file ends early the rest of the buffer stays zero. Both readers
+  // swap red and blue as they go, while the pixels are in the cache.
   uint64_t filled = 0;
   if (imageType == kRunLengthTrueColour && pixelBytes != 0) {
     filled = ReadRunLengthPixels(stream, pixels, size, pixelBytes);
   } else {
-    filled = fread(pixels, 1, (size_t)size, stream);
+    filled = ReadSwappedPixels(stream, pixels, size, pixelBytes);
   }
-  // Below 24 bits there is no red and blue byte to swap.
-  if (bitsPerPixel >= 24) SwapRedAndBlue(pixels, filled, pixelBytes);
   if ((descriptor & kTopLeftOrigin) && filled != 0) FlipRows(pixels, height, rowBytes);
   ReportProgress(this, 100, 100, index);
 }

@@ -136,6 +136,26 @@ TEST(DecodeBmp, ShortFileLeavesTheUnreadRestZero) {
   EXPECT_EQ(BufferOf(loader), expected);
 }
 
+// Unpadded rows are read as one block: a file cut inside a pixel keeps only
+// the whole pixels before it, and every row is still reported.
+TEST(DecodeBmp, ShortUnpaddedFileKeepsOnlyWholePixelsAndReportsEveryRow) {
+  Bytes whole = PatternBmp(4, 3);
+  // The first row (12 bytes, no padding), one pixel and two bytes of the next.
+  Bytes cut(whole.begin(), whole.begin() + 54 + 12 + 3 + 2);
+  TempFile file(cut);
+  ImageLoader loader;
+  SetProgressCallback(&loader, RecordProgress);
+  ResetProgress();
+  ReadCapturingLog(&loader, file.path());
+  ASSERT_NE(loader.pixels, nullptr);
+  Bytes expected = ExpectedPattern(4, 3, 3);
+  std::fill(expected.begin() + 12 + 3, expected.end(), 0);
+  EXPECT_EQ(BufferOf(loader), expected);
+  const std::vector<ProgressCall>& calls = ProgressCalls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[2].percent, 66);
+}
+
 TEST(DecodeBmp, PixelOffsetPastTheEndGivesAnAllZeroPicture) {
   Bytes file = PatternBmp(2, 2);
   file[10] = 0x00, file[11] = 0x10;  // offset 4096
