@@ -86,6 +86,7 @@ TEST_F(DisplayModeTest, ModeOfferedSwitchesAndTheNextTopmostPopupFillsIt) {
   std::vector<Received> sizes = ReceivedOf(WM_SIZE);
   ASSERT_FALSE(sizes.empty());
   EXPECT_EQ(sizes.back().lParam, MAKELPARAM(800, 600));
+  ChangeDisplaySettingsA(nullptr, 0);
 }
 
 TEST_F(DisplayModeTest, ModeOfferedRestoredLeavesTheNextPopupItsOwnSize) {

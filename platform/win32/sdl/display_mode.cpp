@@ -2,7 +2,8 @@
 //
 // A successful CDS_FULLSCREEN change is held until the next WS_POPUP |
 // WS_EX_TOPMOST window takes it as its full-screen mode; SDL switches the
-// display while that window is shown and back when it goes.
+// display while that window is shown and back when it goes, or when the
+// desktop's mode is restored while it is still up.
 #include "window_table.h"
 
 namespace win32_sdl {
@@ -45,6 +46,7 @@ using namespace win32_sdl;
 extern "C" LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
   if (mode == nullptr) {
     modePending = false;
+    LeaveFullscreen();
     return DISP_CHANGE_SUCCESSFUL;
   }
   if (!EnsureVideo()) return DISP_CHANGE_FAILED;

@@ -48,6 +48,15 @@ bool ClassHasWindows(const std::string& className) {
   return false;
 }
 
+void LeaveFullscreen() {
+  for (auto& entry : windows) {
+    WindowRecord& record = entry.second;
+    if (!record.fullscreen) continue;
+    record.fullscreen = false;
+    if (record.native != nullptr) SDL_SetWindowFullscreen(record.native, 0);
+  }
+}
+
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr) return 0;

@@ -44,6 +44,8 @@ WindowRecord* FindWindowRecord(HWND window);
 WindowRecord* FindWindowByDeviceContext(HDC deviceContext);
 WindowRecord* FindWindowByNativeId(Uint32 windowId);
 bool ClassHasWindows(const std::string& className);
+// The desktop's mode is back: full-screen windows stay where they are, windowed.
+void LeaveFullscreen();
 
 // Class table (window_class.cpp).
 WNDPROC FindClassProcedure(const char* className, std::string* canonicalName);
