@@ -1,8 +1,10 @@
 // The audio library's mixing against libopenmpt rendering the same module
-// itself. Both render one second of 44100 Hz stereo per iteration from the
-// module's start, ten seconds per repetition, so that both play the same
-// part of the tune. The library's output device is opened on SDL's dummy
-// driver and paused, so that only the benchmark drives the mixer.
+// itself. Both render in the pieces the output device asks for (1024 frames
+// of 44100 Hz stereo, as SDL's callback does): 43 pieces, about a second,
+// per iteration, ten iterations per repetition from the module's start, so
+// that both play the same part of the tune. The library's output device is
+// opened on SDL's dummy driver and paused, so that only the benchmark drives
+// the mixer.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,8 +17,11 @@
 namespace {
 
 const int kRate = 44100;
-const int kSecondsPerRepetition = 10;
-std::vector<int16_t> output(kRate * 2);
+const size_t kPieceFrames = 1024;
+const int kPiecesPerIteration = 43;
+const int kIterationsPerRepetition = 10;
+std::vector<int16_t> output(kPieceFrames * 2);
+const double kSecondsPerIteration = double(kPieceFrames * kPiecesPerIteration) / kRate;
 
 const char* ModulePath() {
   const char* path = std::getenv("POMREL_BENCH_MODULE");
@@ -26,19 +31,23 @@ const char* ModulePath() {
 void RunLibraryMixing(benchmark::State& state, HMUSIC music) {
   BASS_ChannelPlay(music, TRUE);
   for (auto _ : state) {
-    MixPlayingChannels(output.data(), kRate);
-    benchmark::DoNotOptimize(output.data());
+    for (int piece = 0; piece < kPiecesPerIteration; ++piece) {
+      MixPlayingChannels(output.data(), kPieceFrames);
+      benchmark::DoNotOptimize(output.data());
+    }
   }
-  state.counters["audio_seconds"] = benchmark::Counter(1.0, benchmark::Counter::kAvgIterations);
+  state.counters["audio_seconds"] = kSecondsPerIteration;
 }
 
 void RunLibopenmpt(benchmark::State& state, openmpt_module* module) {
   openmpt_module_set_position_seconds(module, 0.0);
   for (auto _ : state) {
-    openmpt_module_read_interleaved_stereo(module, kRate, kRate, output.data());
-    benchmark::DoNotOptimize(output.data());
+    for (int piece = 0; piece < kPiecesPerIteration; ++piece) {
+      openmpt_module_read_interleaved_stereo(module, kRate, kPieceFrames, output.data());
+      benchmark::DoNotOptimize(output.data());
+    }
   }
-  state.counters["audio_seconds"] = benchmark::Counter(1.0, benchmark::Counter::kAvgIterations);
+  state.counters["audio_seconds"] = kSecondsPerIteration;
 }
 
 std::vector<unsigned char> ReadFile(const char* path) {
@@ -80,10 +89,10 @@ int main(int argc, char** argv) {
 
   benchmark::RegisterBenchmark("audio/mixing/pomrel", RunLibraryMixing, music)
       ->Unit(benchmark::kMillisecond)
-      ->Iterations(kSecondsPerRepetition);
+      ->Iterations(kIterationsPerRepetition);
   benchmark::RegisterBenchmark("audio/mixing/libopenmpt", RunLibopenmpt, module)
       ->Unit(benchmark::kMillisecond)
-      ->Iterations(kSecondsPerRepetition);
+      ->Iterations(kIterationsPerRepetition);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   openmpt_module_destroy(module);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pixel_reading.h"
+
 namespace {
 
 unsigned U16(const unsigned char* p) { return p[0] | (p[1] << 8); }
@@ -10,39 +12,28 @@ unsigned long U32(const unsigned char* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<unsigned long>(p[3]) << 24);
 }
 
-template <unsigned kPixelBytes>
-void SwapInPlace(unsigned char* pixels, size_t size) {
-  for (size_t i = 0; i + kPixelBytes <= size; i += kPixelBytes) {
-    unsigned char blue = pixels[i];
-    pixels[i] = pixels[i + 2];
-    pixels[i + 2] = blue;
-  }
-}
-
-template <unsigned kPixelBytes>
-void PutSwapped(unsigned char* out, const unsigned char* in) {
-  out[0] = in[2];
-  out[1] = in[1];
-  out[2] = in[0];
-  if (kPixelBytes == 4) out[3] = in[3];
-}
-
-template <unsigned kPixelBytes>
-void ExpandRunLength(const unsigned char* in, const unsigned char* end, unsigned char* out, size_t size) {
+// Run-length packets expanded in memory, each swapped as it is written.
+void ExpandRunLength(const unsigned char* in, const unsigned char* end, unsigned char* out, size_t size,
+                     unsigned pixelBytes) {
   size_t filled = 0;
   while (filled < size && in < end) {
     unsigned header = *in++;
     size_t count = (header & 0x7f) + 1;
-    if (count * kPixelBytes > size - filled) count = (size - filled) / kPixelBytes;
+    if (count * pixelBytes > size - filled) count = (size - filled) / pixelBytes;
     if (header & 0x80) {
-      if (end - in < static_cast<long>(kPixelBytes)) return;
-      for (size_t n = 0; n < count; ++n, filled += kPixelBytes) PutSwapped<kPixelBytes>(out + filled, in);
-      in += kPixelBytes;
+      if (static_cast<size_t>(end - in) < pixelBytes) return;
+      unsigned char pixel[4];
+      std::memcpy(pixel, in, pixelBytes);
+      SwapRedAndBlue(pixel, pixelBytes, pixelBytes);
+      for (size_t n = 0; n < count; ++n, filled += pixelBytes) std::memcpy(out + filled, pixel, pixelBytes);
+      in += pixelBytes;
     } else {
-      if (static_cast<size_t>(end - in) < count * kPixelBytes) return;
-      for (size_t n = 0; n < count; ++n, filled += kPixelBytes, in += kPixelBytes) {
-        PutSwapped<kPixelBytes>(out + filled, in);
-      }
+      size_t bytes = count * pixelBytes;
+      if (static_cast<size_t>(end - in) < bytes) return;
+      std::memcpy(out + filled, in, bytes);
+      SwapRedAndBlue(out + filled, bytes, pixelBytes);
+      filled += bytes;
+      in += bytes;
     }
   }
 }
@@ -90,16 +81,9 @@ bool PixelBlockLimit::Read() {
   std::fclose(file);
   if (!complete) return false;
   if (runLength_) {
-    const unsigned char* end = stored_.data() + storedBytes_;
-    if (pixelBytes_ == 4) {
-      ExpandRunLength<4>(stored_.data(), end, picture_.data(), pictureBytes_);
-    } else {
-      ExpandRunLength<3>(stored_.data(), end, picture_.data(), pictureBytes_);
-    }
-  } else if (pixelBytes_ == 4) {
-    SwapInPlace<4>(picture_.data(), pictureBytes_);
+    ExpandRunLength(stored_.data(), stored_.data() + storedBytes_, picture_.data(), pictureBytes_, pixelBytes_);
   } else {
-    SwapInPlace<3>(picture_.data(), pictureBytes_);
+    SwapRedAndBlue(picture_.data(), pictureBytes_, pixelBytes_);
   }
   return true;
 }

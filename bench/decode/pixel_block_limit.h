@@ -1,7 +1,8 @@
 // The fastest a BMP or TGA can be read through the stream: one fread of the
 // stored pixel block into a buffer that is already paged in, then the
-// red-blue swap (for run-length TGA, the packets expanded and swapped in
-// memory). The header is parsed once beforehand, outside the timing.
+// red-blue swap with the loader's own swap (for run-length TGA, the packets
+// expanded and swapped in memory). The header is parsed once beforehand,
+// outside the timing.
 #ifndef POMREL_BENCH_PIXEL_BLOCK_LIMIT_H
 #define POMREL_BENCH_PIXEL_BLOCK_LIMIT_H
 

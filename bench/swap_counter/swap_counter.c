@@ -91,8 +91,10 @@ static void AudioThreadTimes(uint64_t* cpuNs, uint64_t* aliveNs) {
   closedir(tasks);
 }
 
+/* Processes that present no frame (a wrapper such as timeout that inherits the
+ * preload) leave the log alone. */
 static void WriteLog(void) {
-  if (written) return;
+  if (written || frames == 0) return;
   written = 1;
   const char* path = getenv("POMREL_SWAP_LOG");
   if (path == NULL) return;

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Runs pomrel and the bare program in turn on the current X display, each
+with the swap-counting interposer preloaded, and writes what every run
+measured as JSON.
+
+Start-up runs end at the first presented frame and give the time from just
+before exec to the end of that frame's buffer swap. Frame runs last
+--frame-ms after the first frame and give the steady frame rate (frames
+after the first second), the audio thread's CPU share and, from wait4, the
+peak resident memory. The two programs alternate, and which goes first
+alternates from round to round, so that both see the same machine.
+"""
+import argparse
+import json
+import os
+import subprocess
+import tempfile
+import time
+
+
+def read_log(path):
+    values = {}
+    try:
+        with open(path) as log:
+            for line in log:
+                key, value = line.split()
+                values[key] = int(value)
+    except (OSError, ValueError):
+        pass
+    return values
+
+
+def run_once(program, folder, preload, stop_after_ms, log_path):
+    if os.path.exists(log_path):
+        os.remove(log_path)
+    env = dict(os.environ)
+    env.update({
+        "LD_PRELOAD": preload,
+        "POMREL_SWAP_LOG": log_path,
+        "POMREL_SWAP_STOP_AFTER_MS": str(stop_after_ms),
+        "POMREL_SWAP_WARMUP_MS": "1000",
+        "SDL_AUDIODRIVER": "disk",
+        "SDL_DISKAUDIOFILE": "/dev/null",
+    })
+    started = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
+    child = subprocess.Popen([program], cwd=folder, env=env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    child.returncode = status
+    log = read_log(log_path)
+    result = {"exit_status": os.waitstatus_to_exitcode(status), "peak_rss_kib": usage.ru_maxrss}
+    if log.get("frames", 0) == 0:
+        result["error"] = "no frame was presented"
+        return result
+    result["startup_ms"] = (log["first_frame_ns"] - started) / 1e6
+    result["frames"] = log["frames"]
+    steady_ns = log["last_frame_ns"] - log["steady_start_ns"]
+    if log["steady_start_ns"] and steady_ns > 0:
+        result["fps"] = (log["frames"] - log["steady_start_frames"]) / (steady_ns / 1e9)
+    if log["audio_alive_ns"] > 0:
+        result["audio_cpu_share"] = log["audio_cpu_ns"] / log["audio_alive_ns"]
+    return result
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--pomrel", required=True)
+    parser.add_argument("--bare", required=True)
+    parser.add_argument("--preload", required=True)
+    parser.add_argument("--folder", required=True, help="where the pictures and the module lie")
+    parser.add_argument("--startup-rounds", type=int, default=12)
+    parser.add_argument("--frame-rounds", type=int, default=5)
+    parser.add_argument("--frame-ms", type=int, default=4000)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+
+    programs = {"pomrel": os.path.abspath(args.pomrel), "bare": os.path.abspath(args.bare)}
+    runs = []
+    log_path = os.path.join(tempfile.mkdtemp(prefix="pomrel-bench-"), "swap.log")
+    plan = [("startup", 0, n) for n in range(args.startup_rounds)]
+    plan += [("frames", args.frame_ms, n) for n in range(args.frame_rounds)]
+    for kind, stop_after_ms, n in plan:
+        order = ["pomrel", "bare"] if n % 2 == 0 else ["bare", "pomrel"]
+        for name in order:
+            result = run_once(programs[name], args.folder, os.path.abspath(args.preload), stop_after_ms, log_path)
+            result.update({"program": name, "kind": kind, "round": n})
+            runs.append(result)
+            if "error" in result:
+                print(f"{name} {kind} run {n}: {result['error']}", flush=True)
+    with open(args.out, "w") as out:
+        json.dump({"frame_ms": args.frame_ms, "runs": runs}, out, indent=1)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""Writes docs/benchmarks.md and its chart from one run of scripts/bench:
+Google Benchmark's JSON for the decode, upload and audio benchmarks, the
+program runs' JSON (frame rate, start-up, memory, audio thread) and a note of
+the machine's state."""
+import argparse
+import json
+import statistics
+
+
+def repetitions(path, time_field):
+    """Per-repetition times in ms (and counters), by (group, subject, contender)."""
+    with open(path) as f:
+        data = json.load(f)
+    found = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") != "iteration" or b.get("error_occurred"):
+            continue
+        group, subject, contender = b["run_name"].split("/")[:3]
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+        found.setdefault((group, subject, contender), []).append(
+            {"ms": b[time_field] * scale, "audio_seconds": b.get("audio_seconds")})
+    return data.get("context", {}), found
+
+
+class Row:
+    def __init__(self, subject, contender, values, unit, digits=2):
+        self.subject, self.contender, self.values, self.unit, self.digits = subject, contender, values, unit, digits
+        self.median = statistics.median(values) if values else None
+
+    def spread(self):
+        if not self.values:
+            return "—"
+        return f"{min(self.values):.{self.digits}f}–{max(self.values):.{self.digits}f}"
+
+
+def fmt(value, digits=2):
+    return "—" if value is None else f"{value:.{digits}f}"
+
+
+class Comparison:
+    """pomrel's row against one peer's, with a target in the comparison's own sense."""
+
+    def __init__(self, title, ours, peer, target, higher_is_better, note=""):
+        self.title, self.ours, self.peer, self.target = title, ours, peer, target
+        self.higher_is_better, self.note = higher_is_better, note
+        self.ratio = None
+        if ours.median is not None and peer.median:
+            self.ratio = ours.median / peer.median
+
+    def target_text(self):
+        if self.target is None:
+            return "—"
+        return ("≥ " if self.higher_is_better else "≤ ") + f"{self.target:.2f}"
+
+    def met(self):
+        if self.target is None or self.ratio is None:
+            return None
+        return self.ratio >= self.target if self.higher_is_better else self.ratio <= self.target
+
+    def cost(self):
+        """The ratio as a cost (lower is better) for the chart, and its target likewise."""
+        if self.ratio is None:
+            return None, None
+        if self.higher_is_better:
+            return 1 / self.ratio, (1 / self.target if self.target else None)
+        return self.ratio, self.target
+
+    def miss_text(self):
+        if self.met() is not False:
+            return ""
+        if self.higher_is_better:
+            return f"{(1 - self.ratio / self.target) * 100:.1f} % short of its target"
+        return f"{(self.ratio / self.target - 1) * 100:.1f} % over its target"
+
+
+def verdict(c):
+    m = c.met()
+    return "—" if m is None else ("met" if m else "**not met**")
+
+
+def decode_section(title, description, found, group, subjects, peers, ours_name="pomrel", unit="ms"):
+    rows, comparisons = [], []
+    for subject in subjects:
+        ours = Row(subject, ours_name, [r["ms"] for r in found.get((group, subject, ours_name), [])], unit)
+        rows.append((ours, None))
+        for peer_name, target in peers:
+            peer = Row(subject, peer_name, [r["ms"] for r in found.get((group, subject, peer_name), [])], unit)
+            c = Comparison(f"{subject} vs {peer_name}", ours, peer, target, False)
+            rows.append((peer, c))
+            comparisons.append(c)
+    lines = [f"## {title}", "", description, "",
+             f"| file | contender | median ({unit}) | min–max ({unit}) | pomrel ÷ contender | target | |",
+             "|---|---|---:|---:|---:|---:|---|"]
+    for row, c in rows:
+        if c is None:
+            lines.append(f"| `{row.subject}` | **pomrel** | {fmt(row.median, 3)} | {row.spread()} | | | |")
+        else:
+            lines.append(f"| | {row.contender} | {fmt(row.median, 3)} | {row.spread()} | {fmt(c.ratio)} | "
+                         f"{c.target_text()} | {verdict(c)} |")
+    return lines, comparisons
+
+
+def program_rows(runs, kind, key):
+    values = {"pomrel": [], "bare": []}
+    for r in runs:
+        if r["kind"] == kind and key in r:
+            values[r["program"]].append(r[key])
+    return values
+
+
+def chart(comparisons, path):
+    shown = [c for c in comparisons if c.cost()[0] is not None]
+    width, left, bar_h, gap, top = 760, 300, 16, 6, 40
+    height = top + len(shown) * (bar_h + gap) + 40
+    top_value = max([2.0] + [c.cost()[0] for c in shown] + [c.cost()[1] or 0 for c in shown])
+    scale = (width - left - 60) / top_value
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+           f'font-family="sans-serif" font-size="11">',
+           f'<rect width="{width}" height="{height}" fill="white"/>',
+           f'<text x="10" y="18" font-size="13" font-weight="bold">pomrel\'s cost ÷ the contender\'s '
+           f'(lower is better); the black tick is the target</text>',
+           f'<text x="10" y="32" fill="#555">time per picture, per upload, per second of audio; frame time; '
+           f'start-up; peak memory; audio thread share ÷ 2 %</text>']
+    x1 = left + scale
+    out.append(f'<line x1="{x1:.1f}" y1="{top - 4}" x2="{x1:.1f}" y2="{height - 30}" stroke="#999" '
+               f'stroke-dasharray="3,3"/>')
+    out.append(f'<text x="{x1:.1f}" y="{height - 16}" text-anchor="middle" fill="#555">1.0</text>')
+    for i, c in enumerate(shown):
+        y = top + i * (bar_h + gap)
+        cost, target = c.cost()
+        colour = "#9aa" if c.met() is None else ("#3a8f4a" if c.met() else "#c0392b")
+        out.append(f'<text x="{left - 8}" y="{y + bar_h - 4}" text-anchor="end">{c.title}</text>')
+        out.append(f'<rect x="{left}" y="{y}" width="{cost * scale:.1f}" height="{bar_h}" fill="{colour}"/>')
+        out.append(f'<text x="{left + cost * scale + 4:.1f}" y="{y + bar_h - 4}">{cost:.2f}</text>')
+        if target is not None:
+            tx = left + target * scale
+            out.append(f'<line x1="{tx:.1f}" y1="{y - 2}" x2="{tx:.1f}" y2="{y + bar_h + 2}" stroke="black" '
+                       f'stroke-width="2"/>')
+    out.append("</svg>")
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--decode", required=True)
+    parser.add_argument("--audio", required=True)
+    parser.add_argument("--runs", required=True)
+    parser.add_argument("--machine", required=True)
+    parser.add_argument("--notes", required=True, help="JSON of notes that explain the results")
+    parser.add_argument("--markdown", required=True)
+    parser.add_argument("--svg", required=True)
+    args = parser.parse_args()
+
+    context, decode = repetitions(args.decode, "cpu_time")
+    _, upload = repetitions(args.decode, "real_time")
+    _, audio = repetitions(args.audio, "cpu_time")
+    with open(args.runs) as f:
+        program = json.load(f)
+    with open(args.machine) as f:
+        machine = json.load(f)
+    with open(args.notes) as f:
+        notes = json.load(f)
+    repetition_count = len(next(iter(decode.values()))) if decode else 0
+
+    md = ["# Benchmarks", "",
+          "Written by `scripts/bench` from one run; every comparison below was measured in that run, "
+          "on the same files and, for the programs, on the same Xvfb display. Ratios are pomrel's median "
+          "÷ the contender's median.", "",
+          "![pomrel's cost relative to each contender](benchmarks.svg)", "",
+          "## How it was measured", ""]
+    md += [f"- Machine: {machine['cpu']}, {machine['cores']} cores; {machine['os']}.",
+           f"- Load while it ran: load average {machine['load_before']} before, {machine['load_after']} after; "
+           f"the busiest processes at the start: {machine['busiest']}. " + notes.get("load", ""),
+           f"- In-process benchmarks: Google Benchmark {context.get('library_version', '')}, "
+           f"{repetition_count} repetitions of each, run in random interleaved order in one process, so "
+           "that pomrel and its peers share whatever the machine was doing. Decoding and mixing are timed "
+           "in CPU time of the thread (steady under other load), the upload in wall-clock time.",
+           "- Programs: " + notes.get("programs", ""), ""]
+    comparisons = []
+
+    for key, title, files, peers in [
+            ("bmp", "BMP decode, 24-bit 1024 × 1024", ["bmp-24.bmp"], [("stb_image", 1.0), ("limit", 1.5)]),
+            ("tga", "TGA decode, 24- and 32-bit, raw and run-length",
+             ["tga-24.tga", "tga-32.tga", "tga-24-rle.tga", "tga-32-rle.tga"], [("stb_image", 1.0), ("limit", 1.5)]),
+            ("jpeg", "JPEG decode, 4:2:0 and 4:4:4", ["jpeg-420.jpg", "jpeg-444.jpg"],
+             [("turbojpeg", 1.05), ("stb_image", None)]),
+            ("png", "PNG decode, RGB and RGBA", ["png-rgb.png", "png-rgba.png"],
+             [("libpng-simplified", 1.05), ("libspng", None), ("stb_image", None)])]:
+        lines, cs = decode_section(title, notes["sections"][key], decode, "decode", files, peers)
+        md += lines + [""]
+        comparisons += cs
+
+    lines, cs = decode_section("Upload", notes["sections"]["upload"], upload, "upload", ["bmp-24.bmp", "tga-32.tga"],
+                               [("read+glTexImage2D", 1.05), ("glTexImage2D-only", None)])
+    md += lines + [""]
+    comparisons += [c for c in cs if c.target is not None]
+
+    runs = program["runs"]
+    md += ["## The programs", "", notes["sections"]["programs"], "",
+           "| measure | program | median | min–max | runs | pomrel ÷ bare | target | |",
+           "|---|---|---:|---:|---:|---:|---:|---|"]
+    for kind, key, label, unit, target, higher, digits in [
+            ("frames", "fps", "frame rate", "frames/s", 0.95, True, 1),
+            ("startup", "startup_ms", "start-up, exec to first presented frame", "ms", 1.1, False, 1),
+            ("frames", "peak_rss_kib", "peak resident memory", "MiB", 1.1, False, 1)]:
+        values = program_rows(runs, kind, key)
+        if key == "peak_rss_kib":
+            values = {k: [v / 1024 for v in vs] for k, vs in values.items()}
+        ours, bare = Row(label, "pomrel", values["pomrel"], unit, digits), Row(label, "bare", values["bare"], unit, digits)
+        c = Comparison({"fps": "frame rate", "startup_ms": "start-up", "peak_rss_kib": "peak memory"}[key] + " vs bare",
+                       ours, bare, target, higher)
+        comparisons.append(c)
+        md.append(f"| {label} ({unit}) | **pomrel** | {fmt(ours.median, digits)} | {ours.spread()} | {len(ours.values)} | | | |")
+        md.append(f"| | bare | {fmt(bare.median, digits)} | {bare.spread()} | {len(bare.values)} | {fmt(c.ratio)} | "
+                  f"{c.target_text()} | {verdict(c)} |")
+    md.append("")
+
+    md += ["## Audio", "", notes["sections"]["audio"], "",
+           "| measure | contender | median | min–max | pomrel ÷ contender | target | |",
+           "|---|---|---:|---:|---:|---:|---|"]
+    def realtime_factors(name):
+        return [r["audio_seconds"] * 1000 / r["ms"] for r in audio.get(("audio", "mixing", name), [])]
+    ours = Row("mixing", "pomrel", realtime_factors("pomrel"), "× real time", 0)
+    peer = Row("mixing", "libopenmpt", realtime_factors("libopenmpt"), "× real time", 0)
+    c = Comparison("audio mixing vs libopenmpt", ours, peer, 0.95, True)
+    comparisons.append(c)
+    md.append(f"| real-time factor (seconds of audio per second of CPU) | **pomrel** | {fmt(ours.median, 0)} | "
+              f"{ours.spread()} | | | |")
+    md.append(f"| | libopenmpt | {fmt(peer.median, 0)} | {peer.spread()} | {fmt(c.ratio)} | {c.target_text()} | "
+              f"{verdict(c)} |")
+    shares = program_rows(runs, "frames", "audio_cpu_share")
+    ours_share = Row("share", "pomrel", [s * 100 for s in shares["pomrel"]], "%", 2)
+    bare_share = Row("share", "bare", [s * 100 for s in shares["bare"]], "%", 2)
+    limit = Row("share", "2 % of a core", [2.0], "%", 2)
+    share = Comparison("audio thread share vs 2 %", ours_share, limit, 1.0, False)
+    comparisons.append(share)
+    md.append(f"| audio thread's CPU share while the presentation plays (% of a core) | **pomrel** | "
+              f"{fmt(ours_share.median)} | {ours_share.spread()} | | | |")
+    md.append(f"| | bare (for comparison) | {fmt(bare_share.median)} | {bare_share.spread()} | | | |")
+    md.append(f"| | limit: 2 % of a core | 2.00 | | {fmt(share.ratio)} | < 1.00 | {verdict(share)} |")
+    md.append("")
+
+    missed = [c for c in comparisons if c.met() is False]
+    md += ["## Targets", ""]
+    targeted = [c for c in comparisons if c.target is not None]
+    md.append(f"{len(targeted) - len(missed)} of {len(targeted)} targets met in this run.")
+    md.append("")
+    for c in missed:
+        md.append(f"- **{c.title}**: ratio {c.ratio:.3f} against a target of {c.target_text()}, "
+                  f"{c.miss_text()}. {notes['misses'].get(c.title, notes['misses'].get('default', ''))}")
+    if missed:
+        md.append("")
+    md += notes.get("closing", [])
+    with open(args.markdown, "w") as f:
+        f.write("\n".join(md).rstrip() + "\n")
+    chart(comparisons, args.svg)
+
+
+if __name__ == "__main__":
+    main()
