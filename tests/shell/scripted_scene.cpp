@@ -19,6 +19,9 @@ BOOL SceneStart(DisplayWindow* display, KeyTable* keys) {
   Record("SceneStart");
   scriptedScene.window = display;
   scriptedScene.keys = keys;
+  scriptedScene.recordAtStart = *display;
+  scriptedScene.userDataIsTheRecord =
+      GetWindowLongPtrA(display->window, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(display);
   return scriptedScene.startResult;
 }
 

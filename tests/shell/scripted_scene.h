@@ -18,8 +18,10 @@ struct SceneEvent {
 struct ScriptedScene {
   std::vector<SceneEvent> events;
   BOOL startResult = TRUE;
-  DisplayWindow* window = nullptr;
+  DisplayWindow* window = nullptr;  // valid only while WinMain runs
   KeyTable* keys = nullptr;
+  DisplayWindow recordAtStart = {};        // a copy taken by the latest SceneStart
+  bool userDataIsTheRecord = false;        // the window's user data was the record passed
   std::function<void(int frame)> onStep;  // frame counts from 0 across the whole run
   int frames = 0;
 

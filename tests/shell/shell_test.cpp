@@ -116,11 +116,16 @@ TEST_F(ShellTest, SuccessfulStartMakesTheFullScreenWindowInOrderAndTearsItDown) 
   EXPECT_EQ(win32_double::CursorCounter(), 0);
 
   // The scene saw the record through which the window procedure finds it.
-  ASSERT_NE(scriptedScene.window, nullptr);
-  EXPECT_EQ(scriptedScene.keys, scriptedScene.window->keys);
-  EXPECT_STREQ(scriptedScene.window->title, "pomrel!");
-  EXPECT_EQ(scriptedScene.window->bitsPerPixel, 16);
-  EXPECT_EQ(scriptedScene.window->isFullscreen, 1);
+  EXPECT_TRUE(scriptedScene.userDataIsTheRecord);
+  const DisplayWindow& record = scriptedScene.recordAtStart;
+  EXPECT_EQ(scriptedScene.keys, record.keys);
+  EXPECT_STREQ(record.title, "pomrel!");
+  EXPECT_EQ(record.width, 800);
+  EXPECT_EQ(record.height, 600);
+  EXPECT_EQ(record.bitsPerPixel, 16);
+  EXPECT_EQ(record.isFullscreen, 1);
+  EXPECT_EQ(record.isVisible, 1);
+  EXPECT_NE(record.glContext, nullptr);
 
   std::vector<std::string> order;
   for (const SceneEvent& event : scriptedScene.events) order.push_back(event.name);
@@ -222,7 +227,7 @@ TEST_F(ShellTest, RefusedModeSwitchShowsTheBoxAndMakesAnUnadjustedWindow) {
   EXPECT_EQ(windows[0].height, 600);
   EXPECT_EQ(CountCalls("AdjustWindowRectEx"), 0);
   EXPECT_EQ(CountCalls("ShowCursor"), 0);
-  EXPECT_EQ(scriptedScene.window->isFullscreen, 0);
+  EXPECT_EQ(scriptedScene.recordAtStart.isFullscreen, 0);
   EXPECT_EQ(wantFullscreenSeenByScene, 1);
   // Only the refused request: the windowed teardown restores no mode.
   EXPECT_EQ(CountCalls("ChangeDisplaySettingsA"), 1);

@@ -16,6 +16,9 @@ void SDLCALL FillOutput(void*, Uint8* stream, int length) {
 
 // Opens SDL's default output, paused. Returns 0 when it cannot be opened.
 SDL_AudioDeviceID OpenOutput(DWORD rate) {
+  // Starting audio starts SDL's events, which would otherwise take SIGINT and
+  // SIGTERM for an SDL_QUIT event that nothing here reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   SDL_AudioSpec wanted{};
   wanted.freq = static_cast<int>(rate);
