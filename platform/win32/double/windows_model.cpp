@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "double/double_state.h"
+#include "shared/creation_record.h"
 #include "shared/window_frame.h"
 
 namespace win32_double {
@@ -205,19 +206,8 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
   }
   s.windows.push_back(entry);
 
-  CREATESTRUCTA creation = {};
-  creation.lpCreateParams = param;
-  creation.hInstance = instance;
-  creation.hMenu = menu;
-  creation.hwndParent = parent;
-  creation.cy = height;
-  creation.cx = width;
-  creation.y = y;
-  creation.x = x;
-  creation.style = static_cast<LONG>(style);
-  creation.lpszName = windowName;
-  creation.lpszClass = className;
-  creation.dwExStyle = exStyle;
+  CREATESTRUCTA creation = win32_creation::CreationRecord(
+      exStyle, className, windowName, style, x, y, width, height, parent, menu, instance, param);
   if (Send(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&creation)) == -1) {
     DestroyWindow(handle);
     return nullptr;

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "shared/creation_record.h"
 #include "shared/window_frame.h"
 
 namespace win32_sdl {
@@ -114,19 +115,8 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
     record.clientHeight = record.fullscreenMode.h;
   }
 
-  CREATESTRUCTA creation = {};
-  creation.lpCreateParams = param;
-  creation.hInstance = instance;
-  creation.hMenu = menu;
-  creation.hwndParent = parent;
-  creation.cy = height;
-  creation.cx = width;
-  creation.y = y;
-  creation.x = x;
-  creation.style = static_cast<LONG>(style);
-  creation.lpszName = windowName;
-  creation.lpszClass = className;
-  creation.dwExStyle = exStyle;
+  CREATESTRUCTA creation = win32_creation::CreationRecord(
+      exStyle, className, windowName, style, x, y, width, height, parent, menu, instance, param);
   if (SendToWindow(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&creation)) == -1) {
     DestroyWindow(handle);
     return nullptr;
