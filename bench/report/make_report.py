@@ -118,21 +118,27 @@ def chart(comparisons, path):
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
            f'font-family="sans-serif" font-size="11">',
            f'<rect width="{width}" height="{height}" fill="white"/>',
-           f'<text x="10" y="18" font-size="13" font-weight="bold">pomrel\'s cost ÷ the contender\'s '
+           f'<text x="10" y="18" font-size="13" font-weight="bold">pomrel\'s cost relative to the contender\'s '
            f'(lower is better); the black tick is the target</text>',
            f'<text x="10" y="32" fill="#555">time per picture, per upload, per second of audio; frame time; '
-           f'start-up; peak memory; audio thread share ÷ 2 %</text>']
-    x1 = left + scale
-    out.append(f'<line x1="{x1:.1f}" y1="{top - 4}" x2="{x1:.1f}" y2="{height - 30}" stroke="#999" '
-               f'stroke-dasharray="3,3"/>')
-    out.append(f'<text x="{x1:.1f}" y="{height - 16}" text-anchor="middle" fill="#555">1.0</text>')
+           f'start-up; peak memory; audio thread share relative to 2 %</text>']
+    step = 0.5
+    tick = 0.0
+    while tick <= top_value + 1e-9:
+        x = left + tick * scale
+        dash = "" if tick else ' stroke-dasharray="none"'
+        out.append(f'<line x1="{x:.1f}" y1="{top - 4}" x2="{x:.1f}" y2="{height - 30}" '
+                   f'stroke="{"#666" if abs(tick - 1) < 1e-9 else "#ddd"}"{dash}/>')
+        out.append(f'<text x="{x:.1f}" y="{height - 16}" text-anchor="middle" fill="#555">{tick:.1f}</text>')
+        tick += step
     for i, c in enumerate(shown):
         y = top + i * (bar_h + gap)
         cost, target = c.cost()
         colour = "#9aa" if c.met() is None else ("#3a8f4a" if c.met() else "#c0392b")
         out.append(f'<text x="{left - 8}" y="{y + bar_h - 4}" text-anchor="end">{c.title}</text>')
         out.append(f'<rect x="{left}" y="{y}" width="{cost * scale:.1f}" height="{bar_h}" fill="{colour}"/>')
-        out.append(f'<text x="{left + cost * scale + 4:.1f}" y="{y + bar_h - 4}">{cost:.2f}</text>')
+        label_x = left + max(cost, target or 0) * scale + 6
+        out.append(f'<text x="{label_x:.1f}" y="{y + bar_h - 4}">{cost:.2f}</text>')
         if target is not None:
             tx = left + target * scale
             out.append(f'<line x1="{tx:.1f}" y1="{y - 2}" x2="{tx:.1f}" y2="{y + bar_h + 2}" stroke="black" '
@@ -153,7 +159,7 @@ def main():
     parser.add_argument("--svg", required=True)
     args = parser.parse_args()
 
-    context, decode = repetitions(args.decode, "cpu_time")
+    _, decode = repetitions(args.decode, "cpu_time")
     _, upload = repetitions(args.decode, "real_time")
     _, audio = repetitions(args.audio, "cpu_time")
     with open(args.runs) as f:
@@ -173,7 +179,7 @@ def main():
     md += [f"- Machine: {machine['cpu']}, {machine['cores']} cores; {machine['os']}.",
            f"- Load while it ran: load average {machine['load_before']} before, {machine['load_after']} after; "
            f"the busiest processes at the start: {machine['busiest']}. " + notes.get("load", ""),
-           f"- In-process benchmarks: Google Benchmark {context.get('library_version', '')}, "
+           f"- In-process benchmarks: Google Benchmark (Debian's libbenchmark), "
            f"{repetition_count} repetitions of each, run in random interleaved order in one process, so "
            "that pomrel and its peers share whatever the machine was doing. Decoding and mixing are timed "
            "in CPU time of the thread (steady under other load), the upload in wall-clock time.",
