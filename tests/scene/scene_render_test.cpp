@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display_window.h"
+#include "presentation_window.h"
 #include "scene.h"
 #include "scene_state.h"
 #include "testing/message_box_hook.h"
@@ -82,19 +83,9 @@ class SceneRenderTest : public ::testing::Test {
     workFolder = folder;
     ASSERT_EQ(chdir(workFolder.c_str()), 0);
 
-    std::memset(&keys, 0, sizeof(keys));
-    std::memset(&display, 0, sizeof(display));
-    classInfo.instance = nullptr;
-    classInfo.className = "OpenGL";
-    display.keys = &keys;
-    display.classInfo = &classInfo;
-    display.title = "pomrel!";
-    display.width = 800;
-    display.height = 600;
-    display.bitsPerPixel = 16;
-    display.isFullscreen = 0;
-    ASSERT_TRUE(RegisterWindowClass(&classInfo));
-    ASSERT_EQ(CreateDisplayWindow(&display), 1);
+    FillPresentationWindow(&window, nullptr, 0);
+    ASSERT_TRUE(RegisterWindowClass(&window.classInfo));
+    ASSERT_EQ(CreateDisplayWindow(&window.display), 1);
   }
 
   void TearDown() override {
@@ -120,9 +111,9 @@ class SceneRenderTest : public ::testing::Test {
   }
 
   std::string workFolder;
-  WindowClassInfo classInfo;
-  KeyTable keys;
-  DisplayWindow display;
+  PresentationWindow window;
+  DisplayWindow& display = window.display;
+  KeyTable& keys = window.keys;
 };
 
 // The corners (-1.5, 2.0) and (4.5, -1.9), moved by (-0.5, -0.5, -7) and seen

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display_window.h"
+#include "presentation_window.h"
 #include "win32_double.h"
 
 namespace {
@@ -32,18 +33,11 @@ class WindowProcTest : public ::testing::TestWithParam<ProcCase> {
  protected:
   void SetUp() override {
     win32_double::Reset();
-    std::memset(&keys, 0, sizeof(keys));
-    std::memset(&display, 0, sizeof(display));
-    classInfo.instance = reinterpret_cast<HINSTANCE>(0x4000);
-    classInfo.className = "OpenGL";
-    display.keys = &keys;
-    display.classInfo = &classInfo;
-    display.title = "pomrel!";
-    display.width = 800;
-    display.height = 600;
-    ASSERT_TRUE(RegisterWindowClass(&classInfo));
+    FillPresentationWindow(&window, reinterpret_cast<HINSTANCE>(0x4000), 0);
+    ASSERT_TRUE(RegisterWindowClass(&window.classInfo));
     display.window = CreateWindowExA(WS_EX_APPWINDOW, "OpenGL", "pomrel!", WS_OVERLAPPEDWINDOW, 0,
-                                     0, 800, 600, nullptr, nullptr, classInfo.instance, &display);
+                                     0, 800, 600, nullptr, nullptr, window.classInfo.instance,
+                                     &display);
     ASSERT_NE(display.window, nullptr);
     isRunning = 1;
     wantFullscreen = 1;
@@ -64,9 +58,9 @@ class WindowProcTest : public ::testing::TestWithParam<ProcCase> {
     return false;
   }
 
-  WindowClassInfo classInfo;
-  KeyTable keys;
-  DisplayWindow display;
+  PresentationWindow window;
+  DisplayWindow& display = window.display;
+  KeyTable& keys = window.keys;
 };
 
 TEST_F(WindowProcTest, CreationStoresTheRecordAsTheWindowsUserData) {
