@@ -1,0 +1,80 @@
+/* Slows the wall clock a program sees (CLOCK_REALTIME through clock_gettime,
+ * gettimeofday and time) by the factor in POMREL_CLOCK_SLOWDOWN, counted
+ * from the first reading, until the program receives SIGUSR1; from then on
+ * it runs at real speed again. Loaded with LD_PRELOAD. The monotonic clock,
+ * and with it every timer and the audio, keeps real time. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/time.h>
+#include <time.h>
+
+typedef int (*ClockGettime)(clockid_t, struct timespec*);
+
+static pthread_once_t once = PTHREAD_ONCE_INIT;
+static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+static ClockGettime realClockGettime;
+static volatile sig_atomic_t realSpeedAsked;
+static long double slowdown = 1.0L;
+/* The clock seen is anchorSeen + (real - anchorReal) / slowdown. */
+static long double anchorReal;
+static long double anchorSeen;
+
+static long double Seconds(const struct timespec* t) { return t->tv_sec + t->tv_nsec / 1e9L; }
+
+static void AskRealSpeed(int signal) {
+  (void)signal;
+  realSpeedAsked = 1;
+}
+
+static void Start(void) {
+  realClockGettime = (ClockGettime)dlsym(RTLD_NEXT, "clock_gettime");
+  const char* factor = getenv("POMREL_CLOCK_SLOWDOWN");
+  if (factor != NULL && strtold(factor, NULL) >= 1.0L) slowdown = strtold(factor, NULL);
+  struct timespec now;
+  realClockGettime(CLOCK_REALTIME, &now);
+  anchorReal = anchorSeen = Seconds(&now);
+}
+
+__attribute__((constructor)) static void InstallSignal(void) {
+  struct sigaction action = {0};
+  action.sa_handler = AskRealSpeed;
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGUSR1, &action, NULL);
+}
+
+int clock_gettime(clockid_t clock, struct timespec* result) {
+  pthread_once(&once, Start);
+  int status = realClockGettime(clock, result);
+  if (status != 0 || (clock != CLOCK_REALTIME && clock != CLOCK_REALTIME_COARSE)) return status;
+  long double real = Seconds(result);
+  pthread_mutex_lock(&lock);
+  if (realSpeedAsked && slowdown != 1.0L) {
+    anchorSeen += (real - anchorReal) / slowdown;
+    anchorReal = real;
+    slowdown = 1.0L;
+  }
+  long double seen = anchorSeen + (real - anchorReal) / slowdown;
+  pthread_mutex_unlock(&lock);
+  result->tv_sec = (time_t)seen;
+  result->tv_nsec = (long)((seen - (long double)result->tv_sec) * 1e9L);
+  return 0;
+}
+
+int gettimeofday(struct timeval* result, void* zone) {
+  (void)zone;
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  result->tv_sec = now.tv_sec;
+  result->tv_usec = now.tv_nsec / 1000;
+  return 0;
+}
+
+time_t time(time_t* result) {
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (result != NULL) *result = now.tv_sec;
+  return now.tv_sec;
+}
