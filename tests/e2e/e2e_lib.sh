@@ -71,14 +71,28 @@ find_window() {
   return 1
 }
 
-# Prints the id of the pomrel window once it is another than $1, waiting up to 10 s.
+# Prints the id of the pomrel window once it is another than $1, waiting up to 5 s.
 find_new_window() {
-  local previous="$1" id i
-  for i in $(seq 1 100); do
+  local previous="$1" id deadline=$(($(date +%s) + 5))
+  while [ "$(date +%s)" -le "$deadline" ]; do
     id="$(window_named 'pomrel!')" && [ "$id" != "$previous" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
   echo "  no new window; pomrel $(kill -0 "$pid" 2>/dev/null && echo is still running || echo has ended)" >&2
+  return 1
+}
+
+# Presses F1 in the pomrel window $1 and prints the window that replaces it.
+# Without a window manager the keyboard goes where the focus is, so the window
+# is focused first; a press lost on a loaded machine is repeated once.
+toggle_from() {
+  local window="$1" attempt replacement
+  for attempt in 1 2; do
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key F1
+    replacement="$(find_new_window "$window")" && { echo "$replacement"; return 0; }
+    [ "$(window_named 'pomrel!')" = "$window" ] || return 1
+  done
   return 1
 }
 

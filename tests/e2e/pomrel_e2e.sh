@@ -61,12 +61,10 @@ case_toggle() {
   first="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
   sleep 1
   check "the first window is full screen" is_fullscreen "$first"
-  xdotool key F1
-  second="$(find_new_window "$first")" || { fail "F1 makes a new window"; return; }
+  second="$(toggle_from "$first")" || { fail "F1 makes a new window"; return; }
   check "the new window is an ordinary window" is_windowed "$second"
   check "the picture is still shown" eventually 5 shows_picture "$second"
-  xdotool key F1
-  third="$(find_new_window "$second")" || { fail "F1 again makes another window"; return; }
+  third="$(toggle_from "$second")" || { fail "F1 again makes another window"; return; }
   check "it is full screen again" is_fullscreen "$third"
   check "the picture is shown again" eventually 5 shows_picture "$third"
   wait_for_end 20
