@@ -207,6 +207,13 @@ start_toggling_pomrel() {
     POMREL_GL_COUNT_FILE="$work/gl.txt" POMREL_CLOCK_SLOWDOWN=10 "$@")
   start_pomrel
   find_window 'pomrel!' >/dev/null || { fail "the window appears"; return 1; }
+  local i
+  for i in $(seq 1 100); do
+    [ "$(count_of generations)" = 1 ] && return 0
+    sleep 0.1
+  done
+  fail "the scene starts"
+  return 1
 }
 
 sample() {  # sample NAME: resident memory, windows, live contexts and names
@@ -236,6 +243,8 @@ case_hundred_toggles() {
   check "the sound plays on through every rebuild" sound_uninterrupted
 }
 
+no_leak_reported() { ! grep -q "ERROR: LeakSanitizer" "$work/stderr.log"; }
+
 # The same run with AddressSanitizer's pomrel: LeakSanitizer checks the
 # whole run at its end, with only the suppressions of tests/lsan.supp.
 case_hundred_toggles_leaks() {
@@ -247,7 +256,7 @@ case_hundred_toggles_leaks() {
   echo "  $(( $(count_of generations) - 1 )) rebuilds"
   kill -USR1 "$pid"
   ends_by_itself 60
-  check "LeakSanitizer found no leak" ! grep -q "ERROR: LeakSanitizer" "$work/stderr.log"
+  check "LeakSanitizer found no leak" no_leak_reported
   echo "  suppressed:"; sed -n '/Suppressions used:/,/^$/p' "$work/stderr.log" | sed 's/^/    /'
 }
 
