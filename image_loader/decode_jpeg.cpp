@@ -18,6 +18,8 @@ struct JpegErrorReturn {
   jmp_buf returnPoint;
 };
 
+static const long kLargestLibjpegMemory = 512L * 1024 * 1024;
+
 static void ReturnFromFatalError(j_common_ptr decompressor) {
   JpegErrorReturn* error = (JpegErrorReturn*)decompressor->err;
   error->manager.output_message(decompressor);
@@ -73,6 +75,15 @@ void ImageLoader::DecodeJpeg(FILE* stream, int index) {
     decompressor.out_color_space = JCS_CMYK;
   }
   // Sized before libjpeg sets up its own buffers for the picture.
+  if (!FitsLargestTexture("jpeg", width, height)) {
+    jpeg_destroy_decompress(&decompressor);
+    DiscardPicture(this);
+    return;
+  }
+  // libjpeg keeps a progressive or multi-scan picture's coefficients for the
+  // whole picture; past this it stops with its out-of-memory message rather
+  // than asking for gigabytes.
+  decompressor.mem->max_memory_to_use = kLargestLibjpegMemory;
   uint64_t rowBytes = (uint64_t)width * 3;
   if (!AllocatePicture(this, width, height, rowBytes)) {
     printf("(jpeg) size not supported, width: %d, height: %d\n", (int)width, (int)height);

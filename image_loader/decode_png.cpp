@@ -32,6 +32,11 @@ void ImageLoader::DecodePng(FILE* stream, int index) {
   width = pngWidth;
   bitsPerPixel = (uint16_t)(png_get_channels(reader, info) * bitDepth);
   printf("(png) width: %d, height: %d, bpp: %d\n", (int)width, (int)height, bitsPerPixel);
+  if (!FitsLargestTexture("png", width, height)) {
+    DiscardPicture(this);
+    png_destroy_read_struct(&reader, &info, NULL);
+    return;
+  }
 
   if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(reader);
   if (bitDepth == 16) png_set_strip_16(reader);

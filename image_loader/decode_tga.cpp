@@ -78,6 +78,10 @@ void ImageLoader::DecodeTga(FILE* stream, int index) {
 
   uint32_t pixelBytes = bitsPerPixel / 8u;
   uint64_t rowBytes = (uint64_t)pixelBytes * width;
+  if (!FitsLargestTexture("tga", width, height)) {
+    DiscardPicture(this);
+    return;
+  }
   if (!AllocatePicture(this, width, height, rowBytes)) {
     printf("(tga) size not supported, width: %d, height: %d\n", (int)width, (int)height);
     DiscardPicture(this);

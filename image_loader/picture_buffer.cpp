@@ -2,7 +2,27 @@
 
 #include <stdlib.h>
 
+#include <stdio.h>
+
 #include "image_loader.h"
+
+static const uint32_t kLargestSideWithoutContext = 16384;
+
+uint32_t LargestPictureSide() {
+  // Without a current context OpenGL answers nothing: glGetString gives none.
+  if (glGetString(GL_VERSION) == NULL) return kLargestSideWithoutContext;
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  return largest > 0 ? (uint32_t)largest : kLargestSideWithoutContext;
+}
+
+bool FitsLargestTexture(const char* tag, uint64_t width, uint64_t height) {
+  uint32_t largest = LargestPictureSide();
+  if (width <= largest && height <= largest) return true;
+  printf("(%s) picture too large: width: %llu, height: %llu, largest texture: %u\n", tag,
+         (unsigned long long)width, (unsigned long long)height, largest);
+  return false;
+}
 
 static bool FitsSize32(uint64_t rowBytes, uint64_t height) {
   if (rowBytes > UINT32_MAX || height > UINT32_MAX) return false;
@@ -14,6 +34,10 @@ bool AllocatePicture(ImageLoader* loader, uint64_t width, uint64_t height, uint6
   loader->pixels = NULL;
   if (width > UINT32_MAX || !FitsSize32(rowBytes, height)) return false;
   uint64_t size = rowBytes * height;
+  // A deep picture within the largest sides (a TGA of 64 bits or more per
+  // pixel) could still ask for gigabytes; no texture takes more than this.
+  uint64_t largest = LargestPictureSide();
+  if (size > largest * largest * 4) return false;
   loader->pixels = (unsigned char*)calloc(size != 0 ? (size_t)size : 1, 1);
   return loader->pixels != NULL;
 }

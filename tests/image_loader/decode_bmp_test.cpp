@@ -104,13 +104,21 @@ TEST(DecodeBmp, OtherDepthsAndCompressionAreRejectedWithTheirValues) {
 struct UnfitBmp {
   int32_t width;
   int32_t height;
+  const char* line;
 };
 
-TEST(DecodeBmp, NegativeWidthOrABufferBeyond32BitsYieldsNoPicture) {
-  const UnfitBmp cases[] = {{-4, 2}, {-1, -1}, {3000000, 2000000}, {65536, 65536}, {2, INT_MIN}};
+TEST(DecodeBmp, NegativeWidthOrASideBeyondTheLargestTextureYieldsNoPicture) {
+  const UnfitBmp cases[] = {
+      {-4, 2, "(bmp) size not supported, width: -4, height: 2\n"},
+      {-1, -1, "(bmp) size not supported, width: -1, height: -1\n"},
+      {3000000, 2000000,
+       "(bmp) picture too large: width: 3000000, height: 2000000, largest texture: 16384\n"},
+      {65536, 65536, "(bmp) picture too large: width: 65536, height: 65536, largest texture: 16384\n"},
+      {16385, 1, "(bmp) picture too large: width: 16385, height: 1, largest texture: 16384\n"},
+      {2, INT_MIN, "(bmp) picture too large: width: 2, height: 2147483648, largest texture: 16384\n"},
+  };
   for (const UnfitBmp& c : cases) {
-    std::string line = "(bmp) size not supported, width: " + std::to_string(c.width) +
-                       ", height: " + std::to_string(c.height) + "\n";
+    std::string line = c.line;
     SCOPED_TRACE(line);
     TempFile file(BmpWithHeader(c.width, c.height, 24, 0, Bytes(24, 7)));
     ImageLoader loader;

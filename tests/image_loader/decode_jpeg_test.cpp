@@ -104,7 +104,7 @@ TEST(DecodeJpeg, FatalErrorsYieldNoPicture) {
   }
 }
 
-TEST(DecodeJpeg, BufferBeyond32BitsYieldsNoPicture) {
+TEST(DecodeJpeg, SideBeyondTheLargestTextureYieldsNoPicture) {
   Bytes file = PatternJpeg(8, 8, 3);
   for (size_t i = 2; i + 8 < file.size(); ++i) {
     if (file[i] == 0xFF && file[i + 1] == 0xC0) {
@@ -117,7 +117,7 @@ TEST(DecodeJpeg, BufferBeyond32BitsYieldsNoPicture) {
   ImageLoader loader;
   EXPECT_EQ(ReadCapturingLog(&loader, temp.path()),
             "(jpeg) width: 65500, height: 65500\n"
-            "(jpeg) size not supported, width: 65500, height: 65500\n");
+            "(jpeg) picture too large: width: 65500, height: 65500, largest texture: 16384\n");
   EXPECT_EQ(loader.pixels, nullptr);
   EXPECT_EQ(loader.bitsPerPixel, 0);
 }

@@ -150,12 +150,12 @@ Bytes PngHeaderOnly(uint32_t width, uint32_t height, int colourType) {
   return out;
 }
 
-TEST(DecodePng, BufferBeyond32BitsYieldsNoPicture) {
+TEST(DecodePng, SideBeyondTheLargestTextureYieldsNoPicture) {
   TempFile file(PngHeaderOnly(70000, 70000, PNG_COLOR_TYPE_RGB_ALPHA));
   ImageLoader loader;
   EXPECT_EQ(ReadCapturingLog(&loader, file.path()),
             "(png) width: 70000, height: 70000, bpp: 32\n"
-            "(png) size not supported, width: 70000, height: 70000\n");
+            "(png) picture too large: width: 70000, height: 70000, largest texture: 16384\n");
   EXPECT_EQ(loader.pixels, nullptr);
   EXPECT_EQ(loader.bitsPerPixel, 0);
 }

@@ -158,7 +158,7 @@ TEST(DecodeTga, DepthsBelow24WarnAndAreNeitherSwappedNorUploadable) {
   }
 }
 
-TEST(DecodeTga, BufferBeyond32BitsYieldsNoPicture) {
+TEST(DecodeTga, SideBeyondTheLargestTextureYieldsNoPicture) {
   TgaHeader header;
   header.width = 65535;
   header.height = 65535;
@@ -167,7 +167,22 @@ TEST(DecodeTga, BufferBeyond32BitsYieldsNoPicture) {
   ImageLoader loader;
   EXPECT_EQ(ReadCapturingLog(&loader, file.path()),
             "(tga) width: 65535, height: 65535, bpp: 32\n"
-            "(tga) size not supported, width: 65535, height: 65535\n");
+            "(tga) picture too large: width: 65535, height: 65535, largest texture: 16384\n");
+  EXPECT_EQ(loader.pixels, nullptr);
+  EXPECT_EQ(loader.bitsPerPixel, 0);
+}
+
+// 16384 x 16384 at 64 bits would be 2 GiB, twice the largest texture's RGBA picture.
+TEST(DecodeTga, DeepPictureBeyondTheLargestTexturesBufferYieldsNoPicture) {
+  TgaHeader header;
+  header.width = 16384;
+  header.height = 16384;
+  header.depth = 64;
+  TempFile file(TgaFile(header, Bytes(16, 1)));
+  ImageLoader loader;
+  EXPECT_EQ(ReadCapturingLog(&loader, file.path()),
+            "(tga) width: 16384, height: 16384, bpp: 64\n"
+            "(tga) size not supported, width: 16384, height: 16384\n");
   EXPECT_EQ(loader.pixels, nullptr);
   EXPECT_EQ(loader.bitsPerPixel, 0);
 }

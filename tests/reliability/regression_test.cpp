@@ -1,0 +1,83 @@
+// What the fuzzers found, kept as files: each now yields a defined result
+// with the decoder's line for it. (The sweeps also cut and change them.)
+#include <ctype.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "image_loader.h"
+#include "loader_fixtures.h"
+#include "reliability_fixtures.h"
+
+namespace {
+
+const std::string kRegressions = POMREL_REGRESSIONS_DIR;
+
+struct Finding {
+  const char* file;  // under regressions/
+  const char* line;  // the line the decoder ends with
+};
+
+// Small headers that asked for gigabytes, or for minutes of decoding.
+const Finding kFindings[] = {
+    {"tga/footer_only_3_gib.tga",
+     "(tga) picture too large: width: 18774, height: 18771, largest texture: 16384\n"},
+    {"jpeg/oom_12841x63747.jpg",
+     "(jpeg) picture too large: width: 12841, height: 63747, largest texture: 16384\n"},
+    {"jpeg/oom_32270x32260.jpg",
+     "(jpeg) picture too large: width: 32270, height: 32260, largest texture: 16384\n"},
+    {"jpeg/oom_65321x11011.jpg",
+     "(jpeg) picture too large: width: 65321, height: 11011, largest texture: 16384\n"},
+    {"jpeg/timeout_10240x65477.jpg",
+     "(jpeg) picture too large: width: 10240, height: 65477, largest texture: 16384\n"},
+    {"jpeg/timeout_10496x65283.jpg",
+     "(jpeg) picture too large: width: 10496, height: 65283, largest texture: 16384\n"},
+    {"jpeg/timeout_63784x1023.jpg",
+     "(jpeg) picture too large: width: 63784, height: 1023, largest texture: 16384\n"},
+    {"jpeg/timeout_65280x10499.jpg",
+     "(jpeg) picture too large: width: 65280, height: 10499, largest texture: 16384\n"},
+    {"jpeg/timeout_65321x4097.jpg",
+     "(jpeg) picture too large: width: 65321, height: 4097, largest texture: 16384\n"},
+};
+
+class FuzzFinding : public testing::TestWithParam<Finding> {};
+
+TEST_P(FuzzFinding, YieldsNoPictureWithTheDecodersLine) {
+  ImageLoader loader;
+  bool recognised = false;
+  std::string path = kRegressions + "/" + GetParam().file;
+  std::string log = ReadCapturingLog(&loader, path.c_str(), &recognised);
+  EXPECT_TRUE(recognised);
+  std::string line = GetParam().line;
+  ASSERT_GE(log.size(), line.size()) << log;
+  EXPECT_EQ(log.substr(log.size() - line.size()), line) << log;
+  EXPECT_EQ(loader.pixels, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FuzzFinding, testing::ValuesIn(kFindings),
+                         [](const testing::TestParamInfo<Finding>& info) {
+                           std::string name = info.param.file;
+                           for (char& c : name) {
+                             if (!isalnum((unsigned char)c)) c = '_';
+                           }
+                           return name;
+                         });
+
+TEST(FuzzFinding, TableCoversEveryKeptInput) {
+  std::vector<std::string> kept;
+  for (const char* folder : {"bmp", "jpeg", "module", "png", "tga"}) {
+    for (const NamedFile& file : TestDataFiles(kRegressions + "/" + folder)) {
+      kept.push_back(std::string(folder) + "/" + file.name);
+    }
+  }
+  std::vector<std::string> listed;
+  for (const Finding& finding : kFindings) listed.push_back(finding.file);
+  std::sort(kept.begin(), kept.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(kept, listed);
+}
+
+}  // namespace
