@@ -17,7 +17,29 @@ int16_t Saturate(int32_t value) {
   return static_cast<int16_t>(std::min<int32_t>(32767, std::max<int32_t>(-32768, value)));
 }
 
+// The only playing channel, or nullptr when none or several play.
+MusicChannel* SolePlayingChannel(BassLayerState& state) {
+  MusicChannel* sole = nullptr;
+  for (auto& entry : state.channels) {
+    if (!entry.second.playing) continue;
+    if (sole != nullptr) return nullptr;
+    sole = &entry.second;
+  }
+  return sole;
+}
+
 void MixChunk(BassLayerState& state, int16_t* out, size_t frames) {
+  // One module alone needs no sum: it renders straight into the output, and
+  // its samples already lie within the 16-bit range.
+  MusicChannel* sole = SolePlayingChannel(state);
+  if (sole != nullptr) {
+    size_t done = openmpt_module_read_interleaved_stereo(sole->module, state.outputRate, frames, out);
+    if (done < frames) {
+      sole->playing = false;
+      std::memset(out + done * 2, 0, (frames - done) * 2 * sizeof(out[0]));
+    }
+    return;
+  }
   std::memset(sum, 0, frames * 2 * sizeof(sum[0]));
   for (auto& entry : state.channels) {
     MusicChannel& channel = entry.second;
