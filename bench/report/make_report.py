@@ -160,7 +160,7 @@ def main():
     args = parser.parse_args()
 
     _, decode = repetitions(args.decode, "cpu_time")
-    _, upload = repetitions(args.decode, "real_time")
+    _, upload = repetitions(args.decode, "cpu_time")
     _, audio = repetitions(args.audio, "cpu_time")
     with open(args.runs) as f:
         program = json.load(f)
@@ -178,11 +178,14 @@ def main():
           "## How it was measured", ""]
     md += [f"- Machine: {machine['cpu']}, {machine['cores']} cores; {machine['os']}.",
            f"- Load while it ran: load average {machine['load_before']} before, {machine['load_after']} after; "
-           f"the busiest processes at the start: {machine['busiest']}. " + notes.get("load", ""),
+           f"processes busy over one second at the start: {machine['busiest_at_start']}; before the program runs "
+           f"(the in-process benchmarks themselves were running in between): {machine['busiest_before_programs']}. "
+           + notes.get("load", ""),
            f"- In-process benchmarks: Google Benchmark (Debian's libbenchmark), "
            f"{repetition_count} repetitions of each, run in random interleaved order in one process, so "
-           "that pomrel and its peers share whatever the machine was doing. Decoding and mixing are timed "
-           "in CPU time of the thread (steady under other load), the upload in wall-clock time.",
+           "that pomrel and its peers share whatever the machine was doing. Everything is timed in "
+           "CPU time of the benchmark's thread, which other load disturbs far less than wall-clock time (Mesa "
+           "uploads a texture on the calling thread); the JSON beside the results holds the wall-clock times too.",
            "- Programs: " + notes.get("programs", ""), ""]
     comparisons = []
 
