@@ -41,10 +41,13 @@ static uint64_t ReadRunLengthPixels(FILE* stream, unsigned char* out, uint64_t s
   return filled;
 }
 
-static void FlipRows(unsigned char* pixels, uint64_t rows, uint64_t rowBytes) {
+// Turns the rows upside down. Only the first filledRows rows hold pixels;
+// the rest are zero, and two zero rows need no swap, so a short file costs
+// no more than what it delivered however tall its header says it is.
+static void FlipRows(unsigned char* pixels, uint64_t rows, uint64_t rowBytes, uint64_t filledRows) {
   if (rows < 2 || rowBytes == 0) return;
   unsigned char line[256];
-  for (uint64_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+  for (uint64_t top = 0, bottom = rows - 1; top < bottom && top < filledRows; ++top, --bottom) {
     unsigned char* a = pixels + top * rowBytes;
     unsigned char* b = pixels + bottom * rowBytes;
     for (uint64_t done = 0; done < rowBytes; done += sizeof line) {
@@ -96,6 +99,8 @@ void ImageLoader::DecodeTga(FILE* stream, int index) {
   } else {
     filled = ReadSwappedPixels(stream, pixels, size, pixelBytes);
   }
-  if ((descriptor & kTopLeftOrigin) && filled != 0) FlipRows(pixels, height, rowBytes);
+  if ((descriptor & kTopLeftOrigin) && filled != 0) {
+    FlipRows(pixels, height, rowBytes, (filled + rowBytes - 1) / rowBytes);
+  }
   ReportProgress(this, 100, 100, index);
 }
