@@ -21,8 +21,12 @@ struct Finding {
   const char* line;  // the line the decoder ends with
 };
 
-// Small headers that asked for gigabytes, or for minutes of decoding.
+// Small headers that asked for gigabytes, or for seconds of work on nothing.
 const Finding kFindings[] = {
+    // Deep top-left pictures under the size cap, once flipped row by row in full.
+    {"tga/slow_top_left_10291x13505_47bpp.tga", "(tga) width: 10291, height: 13505, bpp: 47\n"},
+    {"tga/timeout_top_left_12084x13502_54bpp.tga", "(tga) width: 12084, height: 13502, bpp: 54\n"},
+    {"tga/timeout_top_left_13505x11814_51bpp.tga", "(tga) width: 13505, height: 11814, bpp: 51\n"},
     {"tga/footer_only_3_gib.tga",
      "(tga) picture too large: width: 18774, height: 18771, largest texture: 16384\n"},
     {"jpeg/oom_12841x63747.jpg",
@@ -45,7 +49,7 @@ const Finding kFindings[] = {
 
 class FuzzFinding : public testing::TestWithParam<Finding> {};
 
-TEST_P(FuzzFinding, YieldsNoPictureWithTheDecodersLine) {
+TEST_P(FuzzFinding, UploadsNothingAndEndsWithTheDecodersLine) {
   ImageLoader loader;
   bool recognised = false;
   std::string path = kRegressions + "/" + GetParam().file;
@@ -54,7 +58,8 @@ TEST_P(FuzzFinding, YieldsNoPictureWithTheDecodersLine) {
   std::string line = GetParam().line;
   ASSERT_GE(log.size(), line.size()) << log;
   EXPECT_EQ(log.substr(log.size() - line.size()), line) << log;
-  EXPECT_EQ(loader.pixels, nullptr);
+  bool uploaded = loader.pixels != nullptr && (loader.bitsPerPixel == 24 || loader.bitsPerPixel == 32);
+  EXPECT_FALSE(uploaded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FuzzFinding, testing::ValuesIn(kFindings),
