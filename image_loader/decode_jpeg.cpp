@@ -85,7 +85,8 @@ void ImageLoader::DecodeJpeg(FILE* stream, int index) {
   // than asking for gigabytes.
   decompressor.mem->max_memory_to_use = kLargestLibjpegMemory;
   uint64_t rowBytes = (uint64_t)width * 3;
-  if (!AllocatePicture(this, width, height, rowBytes)) {
+  // Every row is written below, so the buffer is not cleared first.
+  if (!AllocateUnclearedPicture(this, width, height, rowBytes)) {
     printf("(jpeg) size not supported, width: %d, height: %d\n", (int)width, (int)height);
     jpeg_destroy_decompress(&decompressor);
     DiscardPicture(this);
@@ -117,9 +118,13 @@ void ImageLoader::DecodeJpeg(FILE* stream, int index) {
       ExpandGreyToRgb(scratch, out, width);
     } else if (components == 4) {
       ConvertCmykToRgb(scratch, out, width, invertedCmyk);
+    } else if (components != 3) {
+      memset(out, 0, (size_t)rowBytes);
     }
     ReportProgress(this, decompressor.output_scanline, outputHeight, index);
   }
+  // Rows libjpeg did not deliver hold zeros, like any picture cut short.
+  memset(pixels, 0, (size_t)((outputHeight - decompressor.output_scanline) * rowBytes));
   jpeg_finish_decompress(&decompressor);
   jpeg_destroy_decompress(&decompressor);
   free(scratch);

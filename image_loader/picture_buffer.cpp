@@ -29,7 +29,8 @@ static bool FitsSize32(uint64_t rowBytes, uint64_t height) {
   return height == 0 || rowBytes <= UINT32_MAX / height;
 }
 
-bool AllocatePicture(ImageLoader* loader, uint64_t width, uint64_t height, uint64_t rowBytes) {
+static bool AllocateBuffer(ImageLoader* loader, uint64_t width, uint64_t height, uint64_t rowBytes,
+                           bool cleared) {
   free(loader->pixels);
   loader->pixels = NULL;
   if (width > UINT32_MAX || !FitsSize32(rowBytes, height)) return false;
@@ -38,8 +39,18 @@ bool AllocatePicture(ImageLoader* loader, uint64_t width, uint64_t height, uint6
   // pixel) could still ask for gigabytes; no texture takes more than this.
   uint64_t largest = LargestPictureSide();
   if (size > largest * largest * 4) return false;
-  loader->pixels = (unsigned char*)calloc(size != 0 ? (size_t)size : 1, 1);
+  size_t bytes = size != 0 ? (size_t)size : 1;
+  loader->pixels = (unsigned char*)(cleared ? calloc(bytes, 1) : malloc(bytes));
   return loader->pixels != NULL;
+}
+
+bool AllocatePicture(ImageLoader* loader, uint64_t width, uint64_t height, uint64_t rowBytes) {
+  return AllocateBuffer(loader, width, height, rowBytes, true);
+}
+
+bool AllocateUnclearedPicture(ImageLoader* loader, uint64_t width, uint64_t height,
+                              uint64_t rowBytes) {
+  return AllocateBuffer(loader, width, height, rowBytes, false);
 }
 
 void DiscardPicture(ImageLoader* loader) {

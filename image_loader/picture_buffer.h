@@ -23,6 +23,11 @@ bool FitsLargestTexture(const char* tag, uint64_t width, uint64_t height);
 // the loader then holds no pixels.
 bool AllocatePicture(ImageLoader* loader, uint64_t width, uint64_t height, uint64_t rowBytes);
 
+// The same without clearing, for a decoder that writes every byte itself:
+// clearing a picture that is then overwritten costs a pass over all of it.
+bool AllocateUnclearedPicture(ImageLoader* loader, uint64_t width, uint64_t height,
+                              uint64_t rowBytes);
+
 // Releases any pixels and empties the description, so that nothing of a
 // picture that could not be decoded reaches a texture.
 void DiscardPicture(ImageLoader* loader);
