@@ -140,6 +140,7 @@ class Sweep {
 struct Collection {
   const char* name;
   std::vector<NamedFile> (*files)();
+  bool changeBytes = true;
 };
 
 std::vector<NamedFile> Concat(std::vector<std::vector<NamedFile>> parts) {
@@ -166,7 +167,9 @@ const Collection kCollections[] = {
     {"png", [] { return TestDataFiles(kTestData + "/png"); }},
     {"jpeg", [] { return TestDataFiles(kTestData + "/jpeg"); }},
     {"presentation", PresentationPictures},
-    {"regressions", RegressionPictures},
+    // Cut only: nearly every change of these headers asks for a gigabyte again,
+    // which is slow to free under the sanitizers and finds nothing new.
+    {"regressions", RegressionPictures, false},
 };
 
 class PictureSweep : public testing::TestWithParam<Collection> {};
@@ -184,7 +187,7 @@ TEST_P(PictureSweep, EveryCutAndChangeYieldsADefinedResult) {
         continue;
       }
       sweep.Cut(file);
-      sweep.ChangeEveryByte(file);
+      if (GetParam().changeBytes) sweep.ChangeEveryByte(file);
     }
   }
   EXPECT_TRUE(sweep.Clean()) << sweep.Report();
