@@ -9,6 +9,7 @@
 
 #include <jpeglib.h>
 
+#include "jpeg_stream_source.h"
 #include "picture_buffer.h"
 
 // libjpeg's standard error manager ends the process on a fatal error; this
@@ -62,7 +63,7 @@ void ImageLoader::DecodeJpeg(FILE* stream, int index) {
     return;
   }
   jpeg_create_decompress(&decompressor);
-  jpeg_stdio_src(&decompressor, stream);
+  AttachStreamSource(&decompressor, stream);
   jpeg_read_header(&decompressor, TRUE);
 
   width = decompressor.image_width;
