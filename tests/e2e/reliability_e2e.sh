@@ -225,19 +225,22 @@ sample() {  # sample NAME: resident memory, windows, live contexts and names
 
 case_hundred_toggles() {
   start_toggling_pomrel || return
-  press_f1_until_rebuilt 10 120 || { fail "ten rebuilds"; return; }
+  # Mesa and SDL settle their caches over the first rebuilds; from then on
+  # resident memory stays flat (to the page, on this machine).
+  press_f1_until_rebuilt 20 120 || { fail "twenty rebuilds"; return; }
   sleep 0.3
   sample early
-  press_f1_until_rebuilt 90 300 || fail "a hundred rebuilds"
+  press_f1_until_rebuilt 80 300 || fail "a hundred rebuilds"
   sleep 0.3
   sample late
   kill -USR1 "$pid"
-  check "resident memory does not grow after the first ten rebuilds" \
-    [ $((late_rss - early_rss)) -lt 4096 ]
+  check "resident memory does not grow after the first twenty rebuilds" \
+    [ $((late_rss - early_rss)) -lt 1024 ]
   check "no X window is left behind" [ "$late_windows" -le "$early_windows" ]
   check "one OpenGL context lives at a time" [ "$late_live" -le 1 -a "$(count_of most_live)" -le 1 ]
   check "a live context holds only its two texture names" [ "$(count_of most_names)" -le 2 ]
   ends_by_itself 40
+  echo "  $(count_of created) OpenGL contexts made (SDL makes a probe context per window), $(count_of destroyed) destroyed"
   check "every context was destroyed" [ "$(count_of live)" -eq 0 ]
   check "no audio box after the rebuilds" [ ! -s "$work/boxes.log" ]
   check "the sound plays on through every rebuild" sound_uninterrupted
