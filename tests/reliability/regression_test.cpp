@@ -86,3 +86,31 @@ TEST(FuzzFinding, TableCoversEveryKeptInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// A progressive JPEG keeps every coefficient of the picture in libjpeg's
+// memory; a small file that claims 16000 x 16000 would make libjpeg ask for
+// about 1.5 GiB, which its memory limit turns into its fatal error.
+TEST(JpegMemoryLimit, LargeProgressivePictureYieldsNoPicture) {
+  Bytes file = PatternJpeg(6, 4, 3, true);
+  size_t frame = 0;
+  for (size_t i = 0; i + 9 < file.size() && frame == 0; ++i) {
+    if (file[i] == 0xFF && file[i + 1] == 0xC2) frame = i;
+  }
+  ASSERT_NE(frame, 0u);
+  // The frame header's height and width, big-endian.
+  file[frame + 5] = 16000 >> 8, file[frame + 6] = 16000 & 0xFF;
+  file[frame + 7] = 16000 >> 8, file[frame + 8] = 16000 & 0xFF;
+  TempFile temp(file);
+  ImageLoader loader;
+  testing::internal::CaptureStderr();
+  std::string log = ReadCapturingLog(&loader, temp.path());
+  std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log, "(jpeg) width: 16000, height: 16000\n");
+  EXPECT_NE(errors.find("Backing store not supported"), std::string::npos) << errors;
+  EXPECT_EQ(loader.pixels, nullptr);
+  EXPECT_EQ(loader.bitsPerPixel, 0);
+}
+
+}  // namespace
