@@ -121,7 +121,7 @@ def chart(comparisons, path):
            f'<text x="10" y="18" font-size="13" font-weight="bold">pomrel\'s cost relative to the contender\'s '
            f'(lower is better); the black tick is the target</text>',
            f'<text x="10" y="32" fill="#555">time per picture, per upload, per second of audio; frame time; '
-           f'start-up; peak memory; audio thread share relative to 2 %</text>']
+           f'start-up; peak memory; audio thread share relative to 2 %. Grey: no target</text>']
     step = 0.5
     tick = 0.0
     while tick <= top_value + 1e-9:
