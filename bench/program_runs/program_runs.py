@@ -17,6 +17,8 @@ import subprocess
 import tempfile
 import time
 
+RUN_TIMEOUT_S = 60
+
 
 def read_log(path):
     values = {}
@@ -45,7 +47,17 @@ def run_once(program, folder, preload, stop_after_ms, log_path):
     started = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
     child = subprocess.Popen([program], cwd=folder, env=env,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(child.pid, 0)
+    # A program that never presents a frame (a message box waiting for a click, say) is ended.
+    deadline = time.monotonic() + RUN_TIMEOUT_S
+    while True:
+        pid, status, usage = os.wait4(child.pid, os.WNOHANG)
+        if pid != 0:
+            break
+        if time.monotonic() > deadline:
+            child.kill()
+            _, status, usage = os.wait4(child.pid, 0)
+            break
+        time.sleep(0.005)
     child.returncode = status
     log = read_log(log_path)
     result = {"exit_status": os.waitstatus_to_exitcode(status), "peak_rss_kib": usage.ru_maxrss}
