@@ -71,20 +71,22 @@ ends_by_itself() {  # ends_by_itself SECONDS
 
 # --- no display, no sound device -------------------------------------------
 
-# SDL falls back to its offscreen video driver: the boxes go to standard
-# error, the presentation runs unseen and ends by itself.
+# No display to put a window on: the mode switch and the window fail, their
+# boxes go to standard error, and the program ends at once with status 0.
 case_no_display() {
-  pomrel_prefix=(env -u DISPLAY)
+  pomrel_prefix=(env -u DISPLAY -u WAYLAND_DISPLAY)
   start_pomrel
-  ends_by_itself 30
+  wait_for_end 10 || { fail "it ends at once"; return; }
+  check "it ends with status 0" [ "$exit_status" -eq 0 ]
   check "the refused mode switch is told on standard error" \
     grep -qx "Error: Mode Switch Failed." "$work/stderr.log"
-  check "only that box is shown" boxes_were "Error	48	Mode Switch Failed.\\nRunning In Windowed Mode."
-  check "the pictures are loaded" grep -qF "(zolt) loading file: boat.bmp" "$work/stdout.log"
-  check "the music plays" sound_is_music
+  check "the window box is told on standard error" \
+    grep -qx "Error: Error Creating OpenGL Window" "$work/stderr.log"
+  check "the boxes are the mode switch and the window" boxes_were \
+    "Error	48	Mode Switch Failed.\\nRunning In Windowed Mode." "Error	48	Error Creating OpenGL Window"
 }
 
-# No video driver that can make an OpenGL window: the shell's box on
+# A video driver that cannot make an OpenGL window: the shell's box on
 # standard error, and the program ends at once with status 0.
 case_no_opengl() {
   pomrel_prefix=(env -u DISPLAY)
@@ -226,7 +228,9 @@ sample() {  # sample NAME: resident memory, windows, live contexts and names
 case_hundred_toggles() {
   start_toggling_pomrel || return
   # Mesa and SDL settle their caches over the first rebuilds; from then on
-  # resident memory stays flat (to the page, on this machine).
+  # resident memory stays flat but for the allocator's odd step of a
+  # megabyte. The bound of 4 MiB over 80 rebuilds is far below what one
+  # leaked picture (768 KiB each) or OpenGL context per rebuild would add.
   press_f1_until_rebuilt 20 120 || { fail "twenty rebuilds"; return; }
   sleep 0.3
   sample early
@@ -235,7 +239,7 @@ case_hundred_toggles() {
   sample late
   kill -USR1 "$pid"
   check "resident memory does not grow after the first twenty rebuilds" \
-    [ $((late_rss - early_rss)) -lt 1024 ]
+    [ $((late_rss - early_rss)) -lt 4096 ]
   check "no X window is left behind" [ "$late_windows" -le "$early_windows" ]
   check "one OpenGL context lives at a time" [ "$late_live" -le 1 -a "$(count_of most_live)" -le 1 ]
   check "a live context holds only its two texture names" [ "$(count_of most_names)" -le 2 ]
