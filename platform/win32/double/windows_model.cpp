@@ -4,13 +4,14 @@
 #include <strings.h>
 
 #include "double/double_state.h"
+#include "shared/message_filter.h"
 #include "shared/creation_record.h"
 #include "shared/window_frame.h"
 
 namespace win32_double {
 namespace {
 
-const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
+using win32_queue::kThreadMessagesOnly;
 
 ClassEntry* FindClass(const char* name) {
   if (name == nullptr) return nullptr;
@@ -42,16 +43,6 @@ void Queue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   entry.lParam = lParam;
   entry.time = S().ticks;
   S().queue.push_back(entry);
-}
-
-bool Matches(const MSG& message, HWND filter, UINT filterMin, UINT filterMax) {
-  if (filter == kThreadMessagesOnly) {
-    if (message.hwnd != nullptr) return false;
-  } else if (filter != nullptr && message.hwnd != filter) {
-    return false;
-  }
-  if (filterMin == 0 && filterMax == 0) return true;
-  return message.message >= filterMin && message.message <= filterMax;
 }
 
 }  // namespace
@@ -305,13 +296,8 @@ extern "C" BOOL WINAPI PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT 
   }
   DeliverInput();
   auto& queue = S().queue;
-  for (auto it = queue.begin(); it != queue.end(); ++it) {
-    if (!Matches(*it, window, filterMin, filterMax)) continue;
-    *msg = *it;
-    if (removeFlags & PM_REMOVE) queue.erase(it);
-    return TRUE;
-  }
-  return FALSE;
+  return win32_queue::TakeFirstMatch(queue, msg, window, filterMin, filterMax, removeFlags) ? TRUE
+                                                                                         : FALSE;
 }
 
 extern "C" LRESULT WINAPI DispatchMessageA(const MSG* msg) {

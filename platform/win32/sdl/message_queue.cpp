@@ -1,6 +1,7 @@
 // The thread's message queue: posting, peeking with a window filter,
 // dispatching and waiting. SDL's events are pumped while peeking and waiting
 // and become posted messages (input, the close box) or sent ones (sizes).
+#include "shared/message_filter.h"
 #include "window_table.h"
 
 #include <deque>
@@ -11,17 +12,7 @@ namespace {
 std::deque<MSG> queue;
 bool postedSinceLastLook = false;
 
-const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
-
-bool Matches(const MSG& message, HWND filter, UINT filterMin, UINT filterMax) {
-  if (filter == kThreadMessagesOnly) {
-    if (message.hwnd != nullptr) return false;
-  } else if (filter != nullptr && message.hwnd != filter) {
-    return false;
-  }
-  if (filterMin == 0 && filterMax == 0) return true;
-  return message.message >= filterMin && message.message <= filterMax;
-}
+using win32_queue::kThreadMessagesOnly;
 
 void PumpEvents() {
   if (!VideoReady()) return;
@@ -131,13 +122,8 @@ extern "C" BOOL WINAPI PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT 
   }
   PumpEvents();
   postedSinceLastLook = false;
-  for (auto it = queue.begin(); it != queue.end(); ++it) {
-    if (!Matches(*it, window, filterMin, filterMax)) continue;
-    *msg = *it;
-    if (removeFlags & PM_REMOVE) queue.erase(it);
-    return TRUE;
-  }
-  return FALSE;
+  return win32_queue::TakeFirstMatch(queue, msg, window, filterMin, filterMax, removeFlags) ? TRUE
+                                                                                         : FALSE;
 }
 
 extern "C" LRESULT WINAPI DispatchMessageA(const MSG* msg) {
