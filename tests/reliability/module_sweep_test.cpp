@@ -23,7 +23,6 @@ namespace {
 const std::string kTestData = POMREL_TESTDATA_DIR;
 const std::string kPresentation = POMREL_PRESENTATION_DIR;
 const std::string kRegressions = POMREL_REGRESSIONS_DIR;
-const size_t kProblemsShown = 20;
 const size_t kMixedFrames = 4096;
 
 // The library keeps every module for the life of the process; the sweep
@@ -62,34 +61,16 @@ class ModuleSweep {
   }
 
   void ChangeEveryByte(const NamedFile& file) {
-    if (file.content.size() >= kSmallFile) return;
-    Bytes changed = file.content;
-    for (size_t i = 0; i < changed.size(); ++i) {
-      unsigned char original = changed[i];
-      for (unsigned char value : ChangedValues(original)) {
-        changed[i] = value;
-        Load(changed, file.name + " with byte " + std::to_string(i) + " set to " + std::to_string(value));
-      }
-      changed[i] = original;
-    }
+    ::ChangeEveryByte(file, [this](const Bytes& changed, const std::string& what) { Load(changed, what); });
   }
 
-  void Problem(const std::string& what, const std::string& problem) {
-    problems_.push_back(what + ": " + problem);
-  }
-  std::string Report() const {
-    std::string report;
-    for (size_t i = 0; i < problems_.size() && i < kProblemsShown; ++i) report += problems_[i] + "\n";
-    if (problems_.size() > kProblemsShown) {
-      report += "... and " + std::to_string(problems_.size() - kProblemsShown) + " more\n";
-    }
-    return report;
-  }
-  bool Clean() const { return problems_.empty(); }
+  void Problem(const std::string& what, const std::string& problem) { problems_.Add(what, problem); }
+  std::string Report() const { return problems_.Report(); }
+  bool Clean() const { return problems_.Clean(); }
 
  private:
   MemoryFile file_;
-  std::vector<std::string> problems_;
+  SweepProblems problems_;
   std::vector<int16_t> output_ = std::vector<int16_t>(kMixedFrames * 2);
 };
 

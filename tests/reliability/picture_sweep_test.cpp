@@ -23,7 +23,6 @@ const std::string kRegressions = POMREL_REGRESSIONS_DIR;
 // The largest texture side the loader takes without an OpenGL context.
 const uint32_t kLargestSide = 16384;
 // A file that keeps failing is reported this often, not for every case.
-const size_t kProblemsShown = 20;
 
 struct Decoded {
   bool recognised = false;
@@ -100,32 +99,12 @@ class Sweep {
   }
 
   void ChangeEveryByte(const NamedFile& file) {
-    if (file.content.size() >= kSmallFile) return;
-    Bytes changed = file.content;
-    for (size_t i = 0; i < changed.size(); ++i) {
-      unsigned char original = changed[i];
-      for (unsigned char value : ChangedValues(original)) {
-        changed[i] = value;
-        Decode(changed, file.name + " with byte " + std::to_string(i) + " set to " +
-                            std::to_string(value));
-      }
-      changed[i] = original;
-    }
+    ::ChangeEveryByte(file, [this](const Bytes& changed, const std::string& what) { Decode(changed, what); });
   }
 
-  void Problem(const std::string& what, const std::string& problem) {
-    problems_.push_back(what + ": " + problem);
-  }
-
-  std::string Report() const {
-    std::string report;
-    for (size_t i = 0; i < problems_.size() && i < kProblemsShown; ++i) report += problems_[i] + "\n";
-    if (problems_.size() > kProblemsShown) {
-      report += "... and " + std::to_string(problems_.size() - kProblemsShown) + " more\n";
-    }
-    return report;
-  }
-  bool Clean() const { return problems_.empty(); }
+  void Problem(const std::string& what, const std::string& problem) { problems_.Add(what, problem); }
+  std::string Report() const { return problems_.Report(); }
+  bool Clean() const { return problems_.Clean(); }
 
  private:
   static std::string Size(const Decoded& d) {
@@ -134,7 +113,7 @@ class Sweep {
   }
 
   MemoryFile file_;
-  std::vector<std::string> problems_;
+  SweepProblems problems_;
 };
 
 struct Collection {

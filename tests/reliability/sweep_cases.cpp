@@ -18,3 +18,13 @@ std::vector<size_t> CutPoints(size_t size) {
 std::vector<unsigned char> ChangedValues(unsigned char original) {
   return {(unsigned char)(original ^ 0xFF), (unsigned char)(original ^ 0x01)};
 }
+
+std::string SweepProblems::Report() const {
+  const size_t kShown = 20;
+  std::string report;
+  for (size_t i = 0; i < problems_.size() && i < kShown; ++i) report += problems_[i] + "\n";
+  if (problems_.size() > kShown) {
+    report += "... and " + std::to_string(problems_.size() - kShown) + " more\n";
+  }
+  return report;
+}
