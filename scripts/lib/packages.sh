@@ -4,7 +4,7 @@
 POMREL_BASE_PACKAGES="build-essential cmake pkg-config
   libjpeg62-turbo-dev libpng-dev zlib1g-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev
-  libgtest-dev libgmock-dev libsdl2-dev libopenmpt-dev
+  libgtest-dev libgmock-dev libsdl2-dev libopenmpt-dev libx11-dev libxfixes-dev
   xvfb xauth x11-utils xdotool imagemagick openmpt123 sox"
 
 # What only the tests need: the cross compiler for the 32-bit Windows compile check.
