@@ -5,6 +5,7 @@
 // that both play the same part of the tune. The library's output device is
 // opened on SDL's dummy driver and paused, so that only the benchmark drives
 // the mixer.
+#include "../common/read_file.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -48,17 +49,6 @@ void RunLibopenmpt(benchmark::State& state, openmpt_module* module) {
     }
   }
   state.counters["audio_seconds"] = kSecondsPerIteration;
-}
-
-std::vector<unsigned char> ReadFile(const char* path) {
-  std::vector<unsigned char> data;
-  FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return data;
-  unsigned char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + got);
-  std::fclose(file);
-  return data;
 }
 
 }  // namespace

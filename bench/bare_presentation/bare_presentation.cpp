@@ -7,6 +7,7 @@
 // same textured quad on every pass with no frame-rate limit. It ends after 11
 // seconds, on Escape or when the window is closed. Run it in the folder that
 // holds the three files.
+#include "../common/read_file.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL.h>
@@ -48,17 +49,6 @@ void LoadTexture(GLuint name, const char* path) {
   stbi_image_free(pixels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-}
-
-std::vector<unsigned char> ReadFile(const char* path) {
-  std::vector<unsigned char> data;
-  FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return data;
-  unsigned char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + got);
-  std::fclose(file);
-  return data;
 }
 
 SDL_AudioDeviceID OpenAudio() {
