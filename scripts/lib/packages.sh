@@ -1,11 +1,14 @@
 # Installs the Debian packages the project needs, skipping the step when all are present.
 # Usage: . scripts/lib/packages.sh; ensure_packages PACKAGE...
 
+# Installed without recommendations, so what the commands need of a package's
+# recommendations is named here too: the X server's fonts (xfonts-base), which
+# SDL's message boxes draw their text with.
 POMREL_BASE_PACKAGES="build-essential cmake pkg-config
   libjpeg62-turbo-dev libpng-dev zlib1g-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev
   libgtest-dev libgmock-dev libsdl2-dev libopenmpt-dev libx11-dev libxfixes-dev
-  xvfb xauth x11-utils xdotool imagemagick openmpt123 sox"
+  xvfb xauth xfonts-base x11-utils xdotool imagemagick openmpt123 sox"
 
 # What only the tests need: the cross compiler for the 32-bit Windows compile check.
 POMREL_TEST_PACKAGES="g++-mingw-w64-i686-posix"

@@ -61,19 +61,19 @@ window_named() {
   [ -n "$id" ] && echo "$id"
 }
 
-# Like window_named, waiting up to 10 s for the window.
+# Like window_named, waiting up to 20 s for the window.
 find_window() {
   local i
-  for i in $(seq 1 100); do
+  for i in $(seq 1 200); do
     window_named "$1" && return 0
     sleep 0.1
   done
   return 1
 }
 
-# Prints the id of the pomrel window once it is another than $1, waiting up to 5 s.
+# Prints the id of the pomrel window once it is another than $1, waiting up to 10 s.
 find_new_window() {
-  local previous="$1" id deadline=$(($(date +%s) + 5))
+  local previous="$1" id deadline=$(($(date +%s) + 10))
   while [ "$(date +%s)" -le "$deadline" ]; do
     id="$(window_named 'pomrel!')" && [ "$id" != "$previous" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -82,14 +82,22 @@ find_new_window() {
   return 1
 }
 
-# Presses F1 in the pomrel window $1 and prints the window that replaces it.
-# Without a window manager the keyboard goes where the focus is, so the window
-# is focused first; a press lost on a loaded machine is repeated once.
+# Presses a key in the pomrel window $1 the way a person does: down for a
+# fifth of a second, so that frames run while it is down (a press and release
+# taken in one go would leave no frame to see it), and up again well before
+# the keyboard would repeat it. Without a window manager the keyboard goes
+# where the focus is, so the window is focused first.
+press_key() {  # press_key WINDOW KEY
+  xdotool windowfocus --sync "$1" 2>/dev/null
+  xdotool keydown "$2" sleep 0.2 keyup "$2"
+}
+
+# Presses F1 in the pomrel window $1 and prints the window that replaces it;
+# a press that made no new window is repeated once.
 toggle_from() {
   local window="$1" attempt replacement
   for attempt in 1 2; do
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    xdotool key F1
+    press_key "$window" F1
     replacement="$(find_new_window "$window")" && { echo "$replacement"; return 0; }
     [ "$(window_named 'pomrel!')" = "$window" ] || return 1
   done

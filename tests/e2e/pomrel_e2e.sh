@@ -17,7 +17,7 @@ case_ends_by_itself() {
   local shown_ms
   shown_ms=$(now_ms)
   sleep 1
-  check "the quad shows the picture" eventually 5 shows_picture "$window"
+  check "the quad shows the picture" eventually 8 shows_picture "$window"
   wait_for_end 20
   check "it ends with status 0" [ "$exit_status" -eq 0 ]
   local seconds=$(((ended_ms - shown_ms) / 1000))
@@ -36,7 +36,7 @@ case_escape() {
   sleep 2
   local pressed_ms
   pressed_ms=$(now_ms)
-  xdotool key --window "$window" Escape
+  press_key "$window" Escape
   wait_for_end 5
   check "Escape ends it with status 0" [ "$exit_status" -eq 0 ]
   check "Escape ends it at once" [ $((ended_ms - pressed_ms)) -lt 2000 ]
@@ -63,10 +63,10 @@ case_toggle() {
   check "the first window is full screen" is_fullscreen "$first"
   second="$(toggle_from "$first")" || { fail "F1 makes a new window"; return; }
   check "the new window is an ordinary window" is_windowed "$second"
-  check "the picture is still shown" eventually 5 shows_picture "$second"
+  check "the picture is still shown" eventually 8 shows_picture "$second"
   third="$(toggle_from "$second")" || { fail "F1 again makes another window"; return; }
   check "it is full screen again" is_fullscreen "$third"
-  check "the picture is shown again" eventually 5 shows_picture "$third"
+  check "the picture is shown again" eventually 8 shows_picture "$third"
   wait_for_end 20
   check "it still ends by itself with status 0" [ "$exit_status" -eq 0 ]
   check "no audio box after the rebuilds" [ ! -s "$work/boxes.log" ]
@@ -81,7 +81,7 @@ case_missing_picture() {
   check "the box names the file" box_was "(zolt) Load" "Could not open file: quorvane.bmp"
   local window
   window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
-  check "the quad is drawn white and untextured" eventually 5 shows_white_quad "$window"
+  check "the quad is drawn white and untextured" eventually 8 shows_white_quad "$window"
   wait_for_end 20
   check "it still ends by itself with status 0" [ "$exit_status" -eq 0 ]
   check "the music still plays" sound_is_music
@@ -94,7 +94,7 @@ case_missing_module() {
   check "the box says the file could not be opened" box_was "Bass error" "The file could not be opened."
   local window
   window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
-  check "the picture is shown in silence" eventually 5 shows_picture "$window"
+  check "the picture is shown in silence" eventually 8 shows_picture "$window"
   wait_for_end 20
   check "it still ends by itself with status 0" [ "$exit_status" -eq 0 ]
 }

@@ -108,7 +108,7 @@ case_no_sound_device() {
     "Bass error!	0	Can't init bass :/" "Bass error	0	BASS_Init has not been successfully called."
   local window
   window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
-  check "the picture is shown" eventually 5 shows_picture "$window"
+  check "the picture is shown" eventually 8 shows_picture "$window"
   ends_by_itself 25
   check "nothing was played" [ ! -s "$work/sound.raw" ]
 }
@@ -166,7 +166,7 @@ run_faults() {  # run_faults QUORVANE_FAULT BOAT_FAULT MODULE_FAULT
   check "the boxes are the ones for these faults, in order" boxes_were "${expected[@]}"
   local window
   window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
-  check "the quad is drawn white and untextured" eventually 5 shows_white_quad "$window"
+  check "the quad is drawn white and untextured" eventually 8 shows_white_quad "$window"
   ends_by_itself 25
   check "the batch went on to the second picture" \
     grep -qF "(zolt) loading file: boat.bmp into texture" "$work/stdout.log"

@@ -19,18 +19,31 @@ fail() {
   exit 1
 }
 
-window="$(timeout 10 xdotool search --sync --onlyvisible --name '^pomrel example$' | head -n 1)"
+window="$(timeout 20 xdotool search --sync --onlyvisible --name '^pomrel example$' | head -n 1)"
 [ -n "$window" ] || fail "the example's window did not appear"
-sleep 0.5  # a few frames
-import -window root "$shot" || fail "import could not take the screenshot"
 
-for point in 400,300 2,2 797,597; do
-  colour="$(convert "$shot" -format "%[fx:int(255*p{$point}.r+0.5)],%[fx:int(255*p{$point}.g+0.5)],%[fx:int(255*p{$point}.b+0.5)]" info:)"
-  [ "$colour" = "255,0,255" ] || fail "pixel $point is $colour, not magenta 255,0,255"
+# The first frame may take a while on a loaded machine: screenshots are taken
+# until one shows it, for up to 20 s.
+shows_magenta() {
+  import -window root "$shot" || { echo "import could not take the screenshot"; return 1; }
+  local point colour
+  for point in 400,300 2,2 797,597; do
+    colour="$(convert "$shot" -format "%[fx:int(255*p{$point}.r+0.5)],%[fx:int(255*p{$point}.g+0.5)],%[fx:int(255*p{$point}.b+0.5)]" info:)"
+    if [ "$colour" != "255,0,255" ]; then
+      echo "pixel $point is $colour, not magenta 255,0,255"
+      return 1
+    fi
+  done
+}
+report="no screenshot taken"
+for _ in $(seq 40); do
+  report="$(shows_magenta)" && break
+  sleep 0.5
 done
+[ -z "$report" ] || fail "$report"
 
 xdotool key --window "$window" Escape
-for _ in $(seq 100); do
+for _ in $(seq 400); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.05
 done

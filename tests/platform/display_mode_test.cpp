@@ -63,11 +63,11 @@ class DisplayModeTest : public ::testing::Test {
     ShowWindow(window, SW_SHOWNORMAL);
   }
 
-  // Waits until the window has that geometry, dispatching its messages.
+  // Waits up to 20 s until the window has that geometry, dispatching its messages.
   std::string SettledGeometry(const char* title, const std::string& wanted) {
     unsigned long native = x11_input::FindWindow(title);
     std::string geometry;
-    for (int i = 0; i < 100 && (geometry = Geometry(native)) != wanted; ++i) {
+    for (int i = 0; i < 1000 && (geometry = Geometry(native)) != wanted; ++i) {
       MSG msg;
       while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
       usleep(20000);

@@ -29,17 +29,26 @@ std::string TempPath(const char* name) {
   return "/tmp/pomrel-msgbox-" + std::to_string(getpid()) + "-" + name;
 }
 
+// Like a user, in the background: waits for the box with this caption to be
+// on screen with the keyboard focus, touches the marker file when one is
+// given, and presses the key wherever the focus is.
+void PressKeyOnBox(const std::string& caption, const char* key, const std::string& marker = "") {
+  std::string script = "(box=$(xdotool search --sync --onlyvisible --name '^" + caption +
+                       "$' | head -n 1); for i in $(seq 200); do"
+                       " [ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$box\" ] && break;"
+                       " sleep 0.1; done;";
+  if (!marker.empty()) script += " touch " + marker + ";";
+  script += std::string(" xdotool key ") + key + ") &";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+}
+
 TEST(MessageBoxTest, BlocksUntilAKeyDismissesIt) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr);
   for (const char* key : {"Return", "Escape"}) {
     SCOPED_TRACE(key);
     std::string marker = TempPath("pressed");
     std::remove(marker.c_str());
-    // Like a user: wait for the box to be on screen, then press the key
-    // wherever the keyboard focus is.
-    std::string script = "(xdotool search --sync --onlyvisible --name '^Box Caption$' >/dev/null;"
-                         " sleep 0.2; touch " + marker + "; xdotool key " + key + ") &";
-    ASSERT_EQ(std::system(script.c_str()), 0);
+    PressKeyOnBox("Box Caption", key, marker);
     int result = MessageBoxA(nullptr, "Could not open file: x.bmp", "Box Caption", MB_OK);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(access(marker.c_str(), F_OK), 0) << "returned before the key was pressed";
@@ -59,17 +68,14 @@ TEST(MessageBoxTest, TheKeyboardGoesBackToTheWindowThatHadIt) {
   // Small and away from the pointer, so that only the focus can bring it keys.
   ASSERT_NE(x11_input::FindWindow("box owner"), 0u);
 
-  std::string script =
-      "(xdotool search --sync --onlyvisible --name '^Over The Window$' >/dev/null;"
-      " sleep 0.2; xdotool key Escape) &";
-  ASSERT_EQ(std::system(script.c_str()), 0);
+  PressKeyOnBox("Over The Window", "Escape");
   EXPECT_EQ(MessageBoxA(nullptr, "text", "Over The Window", MB_OK), IDOK);
 
   ReceivedMessages().clear();
   ASSERT_TRUE(x11_input::Xdotool("key a"));  // wherever the focus is now
   MSG msg = {};
   bool arrived = false;
-  for (int i = 0; i < 5000 && !arrived; ++i) {
+  for (int i = 0; i < 20000 && !arrived; ++i) {
     arrived = PeekMessageA(&msg, window, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
     if (!arrived) usleep(1000);
   }

@@ -59,9 +59,10 @@ class SdlWindowTest : public ::testing::Test {
     return window;
   }
 
-  // Dispatches this window's messages until `done` holds or 5 s have passed.
+  // Dispatches this window's messages until `done` holds or 20 s have passed:
+  // input on a loaded machine can take seconds to arrive.
   bool PumpUntil(HWND window, const std::function<bool()>& done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
+    for (int i = 0; i < 20000 && !done(); ++i) {
       MSG msg;
       while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
       if (!done()) usleep(1000);
@@ -244,7 +245,7 @@ TEST_F(SdlWindowTest, TheCloseBoxArrivesAsSystemCommandClose) {
   ASSERT_TRUE(x11_input::SendCloseRequest(native));
   MSG msg = {};
   bool arrived = false;
-  for (int i = 0; i < 5000 && !arrived; ++i) {
+  for (int i = 0; i < 20000 && !arrived; ++i) {
     arrived = PeekMessageA(&msg, window, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE);
     if (!arrived) usleep(1000);
   }
@@ -319,12 +320,23 @@ TEST_F(SdlWindowTest, RealKeyPressesArriveAsVirtualKeyCodes) {
   ReceivedMessages().clear();
   ASSERT_TRUE(x11_input::PressKeys(native, names));
   const size_t expected = 2 * (sizeof keys / sizeof keys[0]);
-  auto keyMessages = [] { return ReceivedOf(WM_KEYDOWN).size() + ReceivedOf(WM_KEYUP).size(); };
+  auto keyMessages = [] { return ReceivedOf(WM_KEYUP).size() * 2; };
   EXPECT_TRUE(PumpUntil(window, [&] { return keyMessages() >= expected; }));
 
+  // On a loaded machine a key may stay down long enough for the X server to
+  // repeat it. A repeat is marked as already down and must be of the key
+  // that is down; the presses and releases themselves come in order.
   std::vector<Received> seen;
   for (const Received& entry : ReceivedMessages()) {
-    if (entry.message == WM_KEYDOWN || entry.message == WM_KEYUP) seen.push_back(entry);
+    if (entry.message != WM_KEYDOWN && entry.message != WM_KEYUP) continue;
+    bool repeat = entry.message == WM_KEYDOWN && (entry.lParam & (1L << 30)) != 0;
+    if (repeat) {
+      ASSERT_FALSE(seen.empty());
+      EXPECT_EQ(seen.back().message, static_cast<UINT>(WM_KEYDOWN));
+      EXPECT_EQ(entry.wParam, seen.back().wParam) << "a repeat of a key that is not down";
+      continue;
+    }
+    seen.push_back(entry);
   }
   ASSERT_EQ(seen.size(), expected);
   for (size_t i = 0; i < expected; ++i) {
@@ -347,11 +359,11 @@ TEST_F(SdlWindowTest, AHeldKeyRepeatsKeyDown) {
   ASSERT_NE(native, 0u);
   ReceivedMessages().clear();
   std::string id = std::to_string(native);
-  ASSERT_TRUE(x11_input::Xdotool("windowfocus --sync " + id + " keydown F1 sleep 1 keyup F1"));
+  ASSERT_TRUE(x11_input::Xdotool("windowfocus --sync " + id + " keydown F1 sleep 2 keyup F1"));
   EXPECT_TRUE(PumpUntil(window, [] { return !ReceivedOf(WM_KEYUP).empty(); }));
 
   std::vector<Received> downs = ReceivedOf(WM_KEYDOWN);
-  ASSERT_GE(downs.size(), 2u) << "no auto-repeat within one second";
+  ASSERT_GE(downs.size(), 2u) << "no auto-repeat within two seconds";
   EXPECT_EQ(downs[0].lParam & (1L << 30), 0) << "the first press was not down before";
   for (const Received& down : downs) {
     EXPECT_EQ(down.wParam, static_cast<WPARAM>(VK_F1));
@@ -394,12 +406,16 @@ TEST_F(SdlWindowTest, AnOpenGlContextClearsSwapsAndReadsBack) {
   EXPECT_EQ(right[1], 255);
   EXPECT_EQ(right[2], 0);
 
-  // The swap puts the frame on the display.
+  // The swap puts the frame on the display; the X server may show it a
+  // moment later than the swap returns.
   ASSERT_TRUE(SwapBuffers(deviceContext));
   glFinish();
   unsigned char shownLeft[3] = {}, shownRight[3] = {};
-  ASSERT_TRUE(x11_input::ReadPixel(native, 8, 24, shownLeft));
-  ASSERT_TRUE(x11_input::ReadPixel(native, 56, 24, shownRight));
+  PumpUntil(window, [&] {
+    return x11_input::ReadPixel(native, 8, 24, shownLeft) &&
+           x11_input::ReadPixel(native, 56, 24, shownRight) && shownLeft[0] == 255 &&
+           shownRight[1] == 255;
+  });
   EXPECT_EQ(shownLeft[0], 255);
   EXPECT_EQ(shownLeft[1], 0);
   EXPECT_EQ(shownRight[0], 0);

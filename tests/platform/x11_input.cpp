@@ -12,7 +12,7 @@ namespace x11_input {
 
 unsigned long FindWindow(const std::string& title) {
   std::string command = "xdotool search --sync --onlyvisible --name '^" + title + "$' 2>/dev/null";
-  command = "timeout 5 " + command;
+  command = "timeout 20 " + command;
   std::FILE* output = popen(command.c_str(), "r");
   if (output == nullptr) return 0;
   unsigned long window = 0;

@@ -7,7 +7,7 @@
 
 namespace x11_input {
 
-// The id of the mapped window with exactly this title, waiting up to 5 s; 0 if none.
+// The id of the mapped window with exactly this title, waiting up to 20 s; 0 if none.
 unsigned long FindWindow(const std::string& title);
 
 // Runs "xdotool ARGUMENTS"; true when it exits with 0.
