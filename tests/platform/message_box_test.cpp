@@ -29,17 +29,17 @@ std::string TempPath(const char* name) {
   return "/tmp/pomrel-msgbox-" + std::to_string(getpid()) + "-" + name;
 }
 
-// Like a user, in the background: waits for the box with this caption to be
-// on screen with the keyboard focus, touches the marker file when one is
-// given, and presses the key wherever the focus is.
-void PressKeyOnBox(const std::string& caption, const char* key, const std::string& marker = "") {
-  std::string script = "(box=$(xdotool search --sync --onlyvisible --name '^" + caption +
+// What a user does while the box blocks: waits up to 20 s for the box with
+// this caption to be on screen with the keyboard focus, touches the marker
+// file when one is given, and presses the key wherever the focus is.
+std::string PressKeyOnBox(const std::string& caption, const char* key,
+                          const std::string& marker = "") {
+  std::string script = "box=$(timeout 20 xdotool search --sync --onlyvisible --name '^" + caption +
                        "$' | head -n 1); for i in $(seq 200); do"
                        " [ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$box\" ] && break;"
                        " sleep 0.1; done;";
   if (!marker.empty()) script += " touch " + marker + ";";
-  script += std::string(" xdotool key ") + key + ") &";
-  ASSERT_EQ(std::system(script.c_str()), 0);
+  return script + " xdotool key " + key;
 }
 
 TEST(MessageBoxTest, BlocksUntilAKeyDismissesIt) {
@@ -48,7 +48,7 @@ TEST(MessageBoxTest, BlocksUntilAKeyDismissesIt) {
     SCOPED_TRACE(key);
     std::string marker = TempPath("pressed");
     std::remove(marker.c_str());
-    PressKeyOnBox("Box Caption", key, marker);
+    x11_input::BackgroundCommand user(PressKeyOnBox("Box Caption", key, marker));
     int result = MessageBoxA(nullptr, "Could not open file: x.bmp", "Box Caption", MB_OK);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(access(marker.c_str(), F_OK), 0) << "returned before the key was pressed";
@@ -68,8 +68,10 @@ TEST(MessageBoxTest, TheKeyboardGoesBackToTheWindowThatHadIt) {
   // Small and away from the pointer, so that only the focus can bring it keys.
   ASSERT_NE(x11_input::FindWindow("box owner"), 0u);
 
-  PressKeyOnBox("Over The Window", "Escape");
-  EXPECT_EQ(MessageBoxA(nullptr, "text", "Over The Window", MB_OK), IDOK);
+  {
+    x11_input::BackgroundCommand user(PressKeyOnBox("Over The Window", "Escape"));
+    EXPECT_EQ(MessageBoxA(nullptr, "text", "Over The Window", MB_OK), IDOK);
+  }
 
   ReceivedMessages().clear();
   ASSERT_TRUE(x11_input::Xdotool("key a"));  // wherever the focus is now

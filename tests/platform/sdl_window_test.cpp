@@ -211,8 +211,8 @@ TEST_F(SdlWindowTest, WaitMessageBlocksUntilInputArrives) {
   ASSERT_NE(native, 0u);
   MSG msg;
   while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  std::string script = "(sleep 0.3; xdotool key --window " + std::to_string(native) + " x) &";
-  ASSERT_EQ(std::system(script.c_str()), 0);
+  x11_input::BackgroundCommand typing("sleep 0.3; xdotool key --window " + std::to_string(native) +
+                                      " x");
   // A WaitMessage that returned at once would use up these rounds long before
   // the key comes; the few other events of a new window may wake it too.
   bool keyArrived = false;
@@ -338,7 +338,16 @@ TEST_F(SdlWindowTest, RealKeyPressesArriveAsVirtualKeyCodes) {
     }
     seen.push_back(entry);
   }
-  ASSERT_EQ(seen.size(), expected);
+  std::string order;
+  for (const Received& entry : ReceivedMessages()) {
+    if (entry.message != WM_KEYDOWN && entry.message != WM_KEYUP) continue;
+    char text[48];
+    std::snprintf(text, sizeof text, "%s 0x%02x%s ", entry.message == WM_KEYDOWN ? "down" : "up",
+                  static_cast<unsigned>(entry.wParam),
+                  (entry.lParam & (1L << 30)) && entry.message == WM_KEYDOWN ? " (repeat)" : "");
+    order += text;
+  }
+  ASSERT_EQ(seen.size(), expected) << order;
   for (size_t i = 0; i < expected; ++i) {
     const KeyCase& key = keys[i / 2];
     SCOPED_TRACE(key.xdotoolName);

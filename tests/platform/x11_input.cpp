@@ -10,6 +10,11 @@
 
 namespace x11_input {
 
+BackgroundCommand::BackgroundCommand(const std::string& command)
+    : thread([command] { (void)std::system(command.c_str()); }) {}
+
+BackgroundCommand::~BackgroundCommand() { thread.join(); }
+
 unsigned long FindWindow(const std::string& title) {
   std::string command = "xdotool search --sync --onlyvisible --name '^" + title + "$' 2>/dev/null";
   command = "timeout 20 " + command;

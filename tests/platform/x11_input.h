@@ -4,8 +4,24 @@
 #define POMREL_TESTS_PLATFORM_X11_INPUT_H
 
 #include <string>
+#include <thread>
 
 namespace x11_input {
+
+// Runs a shell command on a thread of its own, for input that has to come
+// while the test blocks, and waits for it to finish when destroyed: input a
+// test sends must all have arrived before the next test begins, or a key
+// still held by a slow xdotool repeats into the next test's window.
+class BackgroundCommand {
+ public:
+  explicit BackgroundCommand(const std::string& command);
+  ~BackgroundCommand();
+  BackgroundCommand(const BackgroundCommand&) = delete;
+  BackgroundCommand& operator=(const BackgroundCommand&) = delete;
+
+ private:
+  std::thread thread;
+};
 
 // The id of the mapped window with exactly this title, waiting up to 20 s; 0 if none.
 unsigned long FindWindow(const std::string& title);
