@@ -25,14 +25,3 @@ function(pomrel_add_x11_test name target)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     LABELS "x11;${ARG_LABELS}")
 endfunction()
-
-# Adds tests/<dir> for every folder there that has a CMakeLists.txt.
-function(pomrel_add_present_subdirectories)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT children)
-  foreach(child ${children})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
-      add_subdirectory(${child})
-    endif()
-  endforeach()
-endfunction()

@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "memory_file.h"
-#include "openmpt/layer_state.h"
+#include "core/layer_state.h"
+#include "testing/bass_seams.h"
 
 static const size_t kSecondOfFrames = 44100;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (!BASS_Init(1, 44100, 0, NULL, NULL)) abort();
-  // The harness mixes itself; SDL's thread would only mix the same modules again.
-  SDL_PauseAudioDevice(LayerState().output, 1);
+  // The harness mixes itself; the output's thread would only mix the same modules again.
+  BassTestingPauseOutput(TRUE);
   return 0;
 }
 

@@ -13,7 +13,8 @@
 #include <iostream>
 #include <vector>
 
-#include "openmpt/layer_state.h"
+#include "core/layer_state.h"
+#include "testing/bass_seams.h"
 
 namespace {
 
@@ -62,11 +63,7 @@ int main(int argc, char** argv) {
     std::cerr << "BASS_Init failed\n";
     return 1;
   }
-  {
-    BassLayerState& state = LayerState();
-    std::lock_guard<std::mutex> control(state.control);
-    SDL_PauseAudioDevice(state.output, 1);
-  }
+  BassTestingPauseOutput(TRUE);
   HMUSIC music = BASS_MusicLoad(FALSE, ModulePath(), 0, 0, BASS_MUSIC_LOOP, 0);
   std::vector<unsigned char> data = ReadFile(ModulePath());
   openmpt_module* module = openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent,

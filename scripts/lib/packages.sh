@@ -10,8 +10,14 @@ POMREL_BASE_PACKAGES="build-essential cmake pkg-config
   libgtest-dev libgmock-dev libsdl2-dev libopenmpt-dev libx11-dev libxfixes-dev
   xvfb xauth xfonts-base x11-utils xdotool imagemagick openmpt123 sox"
 
-# What only the tests need: the cross compiler for the 32-bit Windows compile check.
-POMREL_TEST_PACKAGES="g++-mingw-w64-i686-posix"
+# What the Windows program is built with (scripts/build-windows).
+POMREL_WINDOWS_BUILD_PACKAGES="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+  libz-mingw-w64-dev nasm make zip"
+
+# What only the tests need: Wine to run the Windows program, and unzip for its
+# package. (Debian's 32-bit Wine installs here but cannot run: these machines'
+# kernels run no 32-bit programs, so the 32-bit program is linked, not run.)
+POMREL_TEST_PACKAGES="wine64 unzip"
 
 ensure_packages() {
   local missing=()

@@ -121,12 +121,40 @@ wait_for_end() {
   return 1
 }
 
-# True when the window shows quorvane.bmp where the quad lies: the quad spans
-# about columns 193-814 (cut at 800) and rows 145-548 of the 800 x 600 client.
-shows_picture() {
-  local window="$1" shot="$work/shot-$RANDOM.png"
+# The window's X geometry as WIDTHxHEIGHT+X+Y.
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w "x" h "+" x "+" y }'
+}
+
+# Without a window manager a full-screen window is the 800 x 600 screen itself
+# at (0, 0); an ordinary window is not.
+is_fullscreen() { [ "$(window_geometry "$1")" = "800x600+0+0" ]; }
+is_windowed() { [ "$(window_geometry "$1")" != "800x600+0+0" ]; }
+
+# Where the client area lies in the window's X window, as "WIDTH HEIGHT X Y".
+# Our Win32 layer gives each window an X window of its client area alone; a
+# sourcing script whose windows carry their frame replaces this function.
+client_box() {
+  xwininfo -id "$1" | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w, h, 0, 0 }'
+}
+
+# Takes a picture of the client area of window $1 into $2, cropped to the
+# 580 x 380 middle of the quad (which spans about columns 193-814, cut at 800,
+# and rows 145-548 of an 800 x 600 viewport). The viewport is 800 x 600 and
+# sits at the client's bottom left, so a client shorter than 600 rows cuts it
+# at the top.
+quad_middle() {
+  local window="$1" out="$2" shot="$work/shot-$RANDOM.png" width height x y
+  read -r width height x y <<<"$(client_box "$window")"
   import -window "$window" "$shot" 2>/dev/null || return 1
-  convert "$shot" -crop 580x380+210+160 +repage "$work/seen.png"
+  convert "$shot" -crop "580x380+$((x + 210))+$((y + height - 600 + 160))" +repage "$out"
+  rm -f "$shot"
+}
+
+# True when the window shows quorvane.bmp where the quad lies.
+shows_picture() {
+  quad_middle "$1" "$work/seen.png" || return 1
   convert "$work/quorvane.bmp" -resize 621x404\! -crop 580x380+17+15 +repage "$work/expected.png"
   local error
   error="$(compare -metric RMSE "$work/seen.png" "$work/expected.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')"
@@ -134,25 +162,35 @@ shows_picture() {
   awk -v e="$error" 'BEGIN { exit !(e < 0.06) }'
 }
 
-# True when the quad region is plain white and the corner outside it black.
+# True when the quad region is plain white and the client's top-left corner,
+# outside the quad, black.
 shows_white_quad() {
-  local window="$1" shot="$work/white.png"
+  local window="$1" shot="$work/white.png" width height x y
+  quad_middle "$window" "$work/quad.png" || return 1
+  read -r width height x y <<<"$(client_box "$window")"
   import -window "$window" "$shot" 2>/dev/null || return 1
   local inside outside
-  inside="$(convert "$shot" -crop 580x380+210+160 -format '%[fx:mean]' info:)"
-  outside="$(convert "$shot" -crop 150x100+10+10 -format '%[fx:mean]' info:)"
+  inside="$(convert "$work/quad.png" -format '%[fx:mean]' info:)"
+  outside="$(convert "$shot" -crop "150x100+$((x + 10))+$((y + 10))" -format '%[fx:mean]' info:)"
   echo "  quad mean $inside, corner mean $outside"
   awk -v i="$inside" -v o="$outside" 'BEGIN { exit !(i > 0.97 && o < 0.03) }'
 }
 
-sound_value() { "$tools/sound-check" "$work/sound.raw" | sed -n "s/^$1=//p"; }
+# Where the sound pomrel played is recorded: SDL's disk audio driver writes
+# raw samples there, unless the sourcing script names another file.
+sound_file="${sound_file:-$work/sound.raw}"
 
+sound_value() { "$tools/sound-check" "$sound_file" "$work/VELKO.IT" | sed -n "s/^$1=//p"; }
+
+# True when the recording is the module: loud enough, and with the loudness of
+# a render of VELKO.IT from the recording's first sound on.
 sound_is_music() {
-  [ -s "$work/sound.raw" ] || return 1
-  local rms
+  [ -s "$sound_file" ] || return 1
+  local rms match
   rms="$(sound_value rms)"
-  echo "  sound rms $rms"
-  awk -v r="$rms" 'BEGIN { exit !(r > 0.01) }'
+  match="$(sound_value render_match)"
+  echo "  sound rms $rms, match with a render of the module $match"
+  awk -v r="$rms" -v m="$match" 'BEGIN { exit !(r > 0.01 && m > 0.9) }'
 }
 
 sound_uninterrupted() {
@@ -166,17 +204,17 @@ box_was() {  # box_was CAPTION TEXT
   grep -qxF "$1	0	$2" "$work/boxes.log"
 }
 
+# Presses Return in the box with this caption until it is gone: a box that
+# has only just appeared may not take keys yet.
 dismiss_box() {  # dismiss_box CAPTION
-  local box
+  local box attempt i
   box="$(find_window "$1")" || return 1
-  xdotool windowfocus --sync "$box" key --window "$box" Return 2>/dev/null || xdotool key Return
+  for attempt in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$box" key --window "$box" Return 2>/dev/null || xdotool key Return
+    for i in $(seq 1 20); do
+      [ "$(window_named "$1")" = "$box" ] || return 0
+      sleep 0.1
+    done
+  done
+  return 1
 }
-
-# Without a window manager a full-screen window is the 800 x 600 screen itself
-# at (0, 0); an ordinary window's client area sits inside its frame.
-window_origin() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x "," y }'
-}
-is_fullscreen() { [ "$(window_origin "$1")" = "0,0" ]; }
-is_windowed() { [ "$(window_origin "$1")" != "0,0" ]; }
-

@@ -38,6 +38,7 @@ case_escape() {
   pressed_ms=$(now_ms)
   press_key "$window" Escape
   wait_for_end 5
+  echo "  ended $((ended_ms - pressed_ms)) ms after the press began"
   check "Escape ends it with status 0" [ "$exit_status" -eq 0 ]
   check "Escape ends it at once" [ $((ended_ms - pressed_ms)) -lt 2000 ]
 }
@@ -51,6 +52,7 @@ case_close_box() {
   closed_ms=$(now_ms)
   "$tools/close-window" "$window"
   wait_for_end 5
+  echo "  ended $((ended_ms - closed_ms)) ms after the close request"
   check "the close box ends it with status 0" [ "$exit_status" -eq 0 ]
   check "the close box ends it at once" [ $((ended_ms - closed_ms)) -lt 2000 ]
 }

@@ -3,14 +3,14 @@
 # scripts/with-xvfb):
 #   reliability_e2e.sh CASE POMREL PRESENTATION_DIR TOOLS_DIR GL_COUNTER SLOW_CLOCK
 # CASE is one of the functions named case_* below. GL_COUNTER and SLOW_CLOCK
-# are the preloaded probes of the toggle cases (gl_counter.c, slow_clock.c).
+# are the preloaded probes of the toggle cases (gl_counter.c, held_clock.c).
 set -u
 case_name="$1"
 pomrel="$2"
 presentation="$3"
 tools="$4"
 gl_counter="$5"
-slow_clock="$6"
+held_clock="$6"
 
 . "$(dirname "$0")/e2e_lib.sh"
 
@@ -201,12 +201,13 @@ press_f1_until_rebuilt() {
   return 1
 }
 
-# Each rebuild takes longer than a tenth of the presentation's counted
-# seconds, so while F1 is pressed the clock it reads runs ten times slower;
-# SIGUSR1 sets it back to real speed, and the run then ends by itself.
+# A hundred rebuilds take longer than the presentation's counted seconds, and
+# how much longer depends on the machine's load, so the clock it reads stands
+# still while F1 is pressed; SIGUSR1 lets it run on, and the run then ends by
+# itself.
 start_toggling_pomrel() {
-  pomrel_env=(LD_PRELOAD="$gl_counter $slow_clock" SDL_OPENGL_LIBRARY="$gl_counter"
-    POMREL_GL_COUNT_FILE="$work/gl.txt" POMREL_CLOCK_SLOWDOWN=10 "$@")
+  pomrel_env=(LD_PRELOAD="$gl_counter $held_clock" SDL_OPENGL_LIBRARY="$gl_counter"
+    POMREL_GL_COUNT_FILE="$work/gl.txt" "$@")
   start_pomrel
   find_window 'pomrel!' >/dev/null || { fail "the window appears"; return 1; }
   local i

@@ -1,47 +1,204 @@
-// sound-check FILE: reads raw signed 16-bit little-endian stereo samples at
-// 44.1 kHz (what SDL's disk audio driver writes for our audio library) and
-// prints, one per line: seconds=..., rms=... (0..1), first_sound_ms=..., and
-// longest_gap_ms=... (the longest run of near-silence after the first sound).
+// sound-check RECORDING [MODULE]: reads a recording of the presentation's
+// sound, either raw signed 16-bit little-endian stereo at 44.1 kHz (what SDL's
+// disk audio driver writes for our audio library) or a WAV file of 16-bit PCM
+// at any rate (what ALSA's file plugin writes), and prints, one per line:
+// seconds=..., rms=... (0..1), first_sound_ms=..., and longest_gap_ms=...
+// (the longest run of near-silence after the first sound).
+//
+// Given a MODULE, it also renders that module with libopenmpt, looping, at
+// the recording's rate and prints render_match=... (-1..1): how closely the
+// recording's loudness from its first sound on follows the render's, at the
+// best start within the first five seconds. The recording of a player that
+// plays the module is 0.9 or more; another module or noise is far below.
+#include <libopenmpt/libopenmpt.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+namespace {
+
+struct Recording {
+  int rate = 44100;
+  std::vector<int16_t> samples;  // interleaved stereo
+};
+
+uint32_t Le32(const unsigned char* b) {
+  return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+}
+uint16_t Le16(const unsigned char* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
+
+// A WAV file's "fmt " and "data" chunks; the data is read to the end of the
+// file, since a recorder that is stopped may never write its final size.
+bool ReadWav(const std::vector<unsigned char>& file, Recording* out) {
+  if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0 ||
+      std::memcmp(file.data() + 8, "WAVE", 4) != 0) {
+    return false;
+  }
+  size_t at = 12;
+  int channels = 0, bits = 0;
+  while (at + 8 <= file.size()) {
+    const unsigned char* chunk = file.data() + at;
+    uint32_t size = Le32(chunk + 4);
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && at + 8 + 16 <= file.size()) {
+      channels = Le16(chunk + 10);
+      out->rate = static_cast<int>(Le32(chunk + 12));
+      bits = Le16(chunk + 22);
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      if (channels != 2 || bits != 16) {
+        std::fprintf(stderr, "sound-check: only 16-bit stereo WAV is read (%d channels, %d bits)\n",
+                     channels, bits);
+        return false;
+      }
+      size_t bytes = (file.size() - at - 8) / 4 * 4;
+      out->samples.resize(bytes / 2);
+      for (size_t i = 0; i < out->samples.size(); ++i) {
+        out->samples[i] = static_cast<int16_t>(Le16(chunk + 8 + 2 * i));
+      }
+      return true;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return false;
+}
+
+bool ReadRecording(const char* path, Recording* out) {
+  std::FILE* in = std::fopen(path, "rb");
+  if (in == nullptr) {
+    std::perror(path);
+    return false;
+  }
+  std::vector<unsigned char> file;
+  unsigned char chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) file.insert(file.end(), chunk, chunk + got);
+  std::fclose(in);
+  if (file.size() >= 4 && std::memcmp(file.data(), "RIFF", 4) == 0) return ReadWav(file, out);
+  out->samples.resize(file.size() / 4 * 2);
+  for (size_t i = 0; i < out->samples.size(); ++i) {
+    out->samples[i] = static_cast<int16_t>(Le16(file.data() + 2 * i));
+  }
+  return true;
+}
+
+bool RenderModule(const char* path, int rate, size_t frames, std::vector<int16_t>* out) {
+  std::FILE* in = std::fopen(path, "rb");
+  if (in == nullptr) {
+    std::perror(path);
+    return false;
+  }
+  std::vector<unsigned char> data;
+  unsigned char chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) data.insert(data.end(), chunk, chunk + got);
+  std::fclose(in);
+  openmpt_module* module = openmpt_module_create_from_memory2(
+      data.data(), data.size(), openmpt_log_func_silent, nullptr, nullptr, nullptr, nullptr, nullptr,
+      nullptr);
+  if (module == nullptr) {
+    std::fprintf(stderr, "sound-check: %s is not a module libopenmpt plays\n", path);
+    return false;
+  }
+  openmpt_module_set_repeat_count(module, -1);
+  out->assign(frames * 2, 0);
+  size_t done = 0;
+  while (done < frames) {
+    size_t piece = std::min<size_t>(4096, frames - done);
+    size_t rendered =
+        openmpt_module_read_interleaved_stereo(module, rate, piece, out->data() + done * 2);
+    if (rendered == 0) break;
+    done += rendered;
+  }
+  openmpt_module_destroy(module);
+  return true;
+}
+
+// Loudness every `hop` frames over windows of four hops.
+std::vector<double> Envelope(const std::vector<int16_t>& samples, size_t firstFrame, size_t hop) {
+  std::vector<double> envelope;
+  size_t frames = samples.size() / 2;
+  for (size_t start = firstFrame; start + 4 * hop <= frames; start += hop) {
+    double sum = 0;
+    for (size_t i = start * 2; i < (start + 4 * hop) * 2; ++i) sum += double(samples[i]) * samples[i];
+    envelope.push_back(std::sqrt(sum / (8.0 * hop)));
+  }
+  return envelope;
+}
+
+double Correlation(const double* a, const double* b, size_t n) {
+  if (n < 2) return -1;
+  double meanA = 0, meanB = 0;
+  for (size_t i = 0; i < n; ++i) {
+    meanA += a[i];
+    meanB += b[i];
+  }
+  meanA /= n;
+  meanB /= n;
+  double ab = 0, aa = 0, bb = 0;
+  for (size_t i = 0; i < n; ++i) {
+    ab += (a[i] - meanA) * (b[i] - meanB);
+    aa += (a[i] - meanA) * (a[i] - meanA);
+    bb += (b[i] - meanB) * (b[i] - meanB);
+  }
+  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : -1;
+}
+
+// The best correlation of the recording's envelope from its first sound on
+// with the render's envelope started anywhere within its first five seconds.
+double RenderMatch(const Recording& recording, long firstSound, const char* modulePath) {
+  const size_t hop = static_cast<size_t>(recording.rate) / 100;  // 10 ms
+  const size_t searched = 500;                                     // five seconds of hops
+  size_t frames = recording.samples.size() / 2;
+  std::vector<int16_t> render;
+  if (!RenderModule(modulePath, recording.rate, frames + searched * hop, &render)) return -1;
+  std::vector<double> heard = Envelope(recording.samples, static_cast<size_t>(firstSound), hop);
+  std::vector<double> played = Envelope(render, 0, hop);
+  double best = -1;
+  for (size_t lag = 0; lag < searched && lag + heard.size() <= played.size(); ++lag) {
+    best = std::max(best, Correlation(heard.data(), played.data() + lag, heard.size()));
+  }
+  return best;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: sound-check FILE\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: sound-check RECORDING [MODULE]\n");
     return 2;
   }
-  std::FILE* in = std::fopen(argv[1], "rb");
-  if (in == nullptr) {
-    std::perror(argv[1]);
-    return 1;
-  }
-  const int kRate = 44100;
+  Recording recording;
+  if (!ReadRecording(argv[1], &recording)) return 1;
   const int kSilence = 64;  // of 32767: below this a frame counts as silent
-  std::vector<int16_t> frame(2);
-  long frames = 0;
+  long frames = static_cast<long>(recording.samples.size() / 2);
   long firstSound = -1;
   long gapStart = -1;
   long longestGap = 0;
   double sumSquares = 0;
-  while (std::fread(frame.data(), sizeof(int16_t), 2, in) == 2) {
-    bool silent = std::abs(frame[0]) < kSilence && std::abs(frame[1]) < kSilence;
-    sumSquares += double(frame[0]) * frame[0] + double(frame[1]) * frame[1];
+  for (long f = 0; f < frames; ++f) {
+    int left = recording.samples[2 * f], right = recording.samples[2 * f + 1];
+    bool silent = std::abs(left) < kSilence && std::abs(right) < kSilence;
+    sumSquares += double(left) * left + double(right) * right;
     if (!silent) {
-      if (firstSound < 0) firstSound = frames;
-      if (gapStart >= 0 && frames - gapStart > longestGap) longestGap = frames - gapStart;
+      if (firstSound < 0) firstSound = f;
+      if (gapStart >= 0 && f - gapStart > longestGap) longestGap = f - gapStart;
       gapStart = -1;
     } else if (firstSound >= 0 && gapStart < 0) {
-      gapStart = frames;
+      gapStart = f;
     }
-    ++frames;
   }
-  std::fclose(in);
   if (gapStart >= 0 && frames - gapStart > longestGap) longestGap = frames - gapStart;
   double rms = frames > 0 ? std::sqrt(sumSquares / (2.0 * frames)) / 32768.0 : 0.0;
+  const long rate = recording.rate;
   std::printf("seconds=%.3f\nrms=%.5f\nfirst_sound_ms=%ld\nlongest_gap_ms=%ld\n",
-              double(frames) / kRate, rms, firstSound < 0 ? -1 : firstSound * 1000 / kRate,
-              longestGap * 1000 / kRate);
+              double(frames) / rate, rms, firstSound < 0 ? -1 : firstSound * 1000 / rate,
+              longestGap * 1000 / rate);
+  if (argc == 3) {
+    double match = firstSound < 0 ? -1 : RenderMatch(recording, firstSound, argv[2]);
+    std::printf("render_match=%.3f\n", match);
+  }
   return 0;
 }

@@ -335,6 +335,35 @@ TEST_F(DoubleTest, ModelsDisplayModesContextsDeviceContextsAndTheCursor) {
   EXPECT_EQ(win32_double::Calls().back().args[0], "(0,0,800,600)");
 }
 
+struct TrackingCase {
+  const char* name;
+  DWORD style;
+  int width, height;
+  int clientWidth, clientHeight;
+};
+
+class TrackingSizeTest : public DoubleTest, public ::testing::WithParamInterface<TrackingCase> {};
+
+// On the default 800 x 600 screen a window that can be resized, or that is no
+// pop-up, is at most 812 x 612 outside; a plain pop-up may be larger.
+TEST_P(TrackingSizeTest, CreationClampsToTheLargestTrackingSize) {
+  const TrackingCase& c = GetParam();
+  ReceivedMessages().clear();
+  HWND window = MakeWindow(c.style, c.width, c.height);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(ReceivedMessages().size(), 2u);
+  EXPECT_EQ(ReceivedMessages()[1].lParam, MAKELPARAM(c.clientWidth, c.clientHeight));
+  DestroyWindow(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, TrackingSizeTest,
+    ::testing::Values(TrackingCase{"Overlapped", WS_OVERLAPPEDWINDOW, 808, 628, 800, 584},
+                      TrackingCase{"OverlappedWithin", WS_OVERLAPPEDWINDOW, 700, 500, 692, 472},
+                      TrackingCase{"Popup", WS_POPUP, 900, 700, 900, 700},
+                      TrackingCase{"ResizablePopup", WS_POPUP | WS_THICKFRAME, 900, 700, 804, 604}),
+    [](const ::testing::TestParamInfo<TrackingCase>& info) { return std::string(info.param.name); });
+
 TEST_F(DoubleTest, ResetForgetsEverything) {
   MakeWindow();
   win32_double::FailCallAlways("GetDC");

@@ -130,8 +130,10 @@ TEST_P(CreationTest, SendsCreateThenTheClientSizeBeforeReturning) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, CreationTest,
+    // On the 800 x 600 test screen an overlapped window is at most 812 x 612
+    // outside, so the adjusted one loses the bottom of its client area.
     ::testing::Values(CreationCase{"Popup", WS_POPUP, false, 800, 600},
-                      CreationCase{"AdjustedOverlapped", WS_OVERLAPPEDWINDOW, true, 800, 600},
+                      CreationCase{"AdjustedOverlapped", WS_OVERLAPPEDWINDOW, true, 800, 584},
                       CreationCase{"UnadjustedOverlapped", WS_OVERLAPPEDWINDOW, false, 792, 572}),
     [](const ::testing::TestParamInfo<CreationCase>& info) {
       return std::string(info.param.name);

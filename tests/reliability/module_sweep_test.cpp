@@ -13,7 +13,8 @@
 
 #include "audio_environment.h"
 #include "memory_file.h"
-#include "openmpt/layer_state.h"
+#include "core/layer_state.h"
+#include "testing/bass_seams.h"
 #include "quiet_output.h"
 #include "reliability_fixtures.h"
 #include "sweep_cases.h"
@@ -99,8 +100,8 @@ class ModuleSweepTest : public testing::TestWithParam<Collection> {
   void SetUp() override {
     UseDummyAudio();
     ASSERT_TRUE(BASS_Init(1, 44100, 0, NULL, NULL));
-    // The sweep mixes itself; SDL's thread would only mix the same modules again.
-    SDL_PauseAudioDevice(LayerState().output, 1);
+    // The sweep mixes itself; the output's thread would only mix the same modules again.
+    BassTestingPauseOutput(TRUE);
   }
   void TearDown() override { ResetAudioLibrary(); }
 };

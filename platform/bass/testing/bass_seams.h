@@ -15,6 +15,10 @@ void BassTestingSetVersion(DWORD version);
 // before it looks at its arguments.
 void BassTestingFailNextMusicLoad(int code);
 
+// Stops (or resumes) the output device's own mixing, for programs that mix
+// through MixPlayingChannels themselves.
+void BassTestingPauseOutput(BOOL paused);
+
 // Stops and frees every module, closes the output device and forgets every
 // BASS_Init and armed failure, as at process start. A disk driver's file is
 // complete afterwards.

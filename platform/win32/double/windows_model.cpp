@@ -186,9 +186,15 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
   entry.procedure = windowClass->info.lpfnWndProc;
   entry.className = windowClass->name;
   entry.deviceContext = reinterpret_cast<HDC>(0x20000 + s.serial * 0x10);
+  // The screen is the first display mode's size.
+  int outerWidth = width, outerHeight = height;
+  if (!s.modes.empty()) {
+    win32_frame::ClampToLargestTrackingSize(style, s.modes[0].first, s.modes[0].second,
+                                            &outerWidth, &outerHeight);
+  }
   RECT frame = win32_frame::FrameFor(style, menu != nullptr);
-  entry.clientWidth = width - frame.left - frame.right;
-  entry.clientHeight = height - frame.top - frame.bottom;
+  entry.clientWidth = outerWidth - frame.left - frame.right;
+  entry.clientHeight = outerHeight - frame.top - frame.bottom;
   if (entry.clientWidth < 0) entry.clientWidth = 0;
   if (entry.clientHeight < 0) entry.clientHeight = 0;
   if ((style & WS_POPUP) && (exStyle & WS_EX_TOPMOST) && s.modeChanged) {

@@ -99,6 +99,10 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
   record.title = windowName != nullptr ? windowName : "";
   record.style = style;
   record.exStyle = exStyle;
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    win32_frame::ClampToLargestTrackingSize(style, desktop.w, desktop.h, &width, &height);
+  }
   record.x = x;
   record.y = y;
   record.width = width;

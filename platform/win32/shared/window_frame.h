@@ -28,6 +28,20 @@ inline RECT FrameFor(DWORD style, BOOL hasMenu) {
   return frame;
 }
 
+// A window that can be resized, and every window that is neither a pop-up
+// nor a child, is made no larger than the platform's largest tracking size:
+// the screen plus a resizable border on each side and four pixels more. An
+// adjusted 800 x 600 overlapped window on an 800 x 600 screen is therefore
+// shorter than asked, and its client area with it.
+inline void ClampToLargestTrackingSize(DWORD style, int screenWidth, int screenHeight, int* width,
+                                       int* height) {
+  if (!(style & WS_THICKFRAME) && (style & (WS_POPUP | WS_CHILD))) return;
+  const int largestWidth = screenWidth + 4 + 2 * kResizableBorder;
+  const int largestHeight = screenHeight + 4 + 2 * kResizableBorder;
+  if (*width > largestWidth) *width = largestWidth;
+  if (*height > largestHeight) *height = largestHeight;
+}
+
 inline void GrowByFrame(RECT* rect, DWORD style, BOOL hasMenu) {
   RECT frame = FrameFor(style, hasMenu);
   rect->left -= frame.left;

@@ -1,5 +1,5 @@
 // BASS_ChannelPlay: hands a loaded module to the mixer.
-#include "openmpt/layer_state.h"
+#include "core/layer_state.h"
 
 extern "C" BOOL WINAPI BASS_ChannelPlay(DWORD handle, BOOL restart) {
   BassLayerState& state = LayerState();

@@ -1,6 +1,6 @@
 // The render path: every playing module, rendered by libopenmpt at the output
 // rate and summed with saturation.
-#include "openmpt/layer_state.h"
+#include "core/layer_state.h"
 
 #include <algorithm>
 #include <cstring>

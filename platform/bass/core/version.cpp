@@ -1,4 +1,4 @@
-#include "openmpt/layer_state.h"
+#include "core/layer_state.h"
 #include "testing/bass_seams.h"
 
 #include <atomic>

@@ -1,8 +1,8 @@
-/* Slows the wall clock a program sees (CLOCK_REALTIME through clock_gettime,
- * gettimeofday and time) by the factor in POMREL_CLOCK_SLOWDOWN, counted
- * from the first reading, until the program receives SIGUSR1; from then on
- * it runs at real speed again. Loaded with LD_PRELOAD. The monotonic clock,
- * and with it every timer and the audio, keeps real time. */
+/* Holds the wall clock a program sees (CLOCK_REALTIME through clock_gettime,
+ * gettimeofday and time) at its first reading until the program receives
+ * SIGUSR1; from then on it runs on at real speed from where it stood. Loaded
+ * with LD_PRELOAD. The monotonic clock, and with it every timer and the
+ * audio, keeps real time. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <pthread.h>
@@ -16,31 +16,29 @@ typedef int (*ClockGettime)(clockid_t, struct timespec*);
 static pthread_once_t once = PTHREAD_ONCE_INIT;
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
 static ClockGettime realClockGettime;
-static volatile sig_atomic_t realSpeedAsked;
-static long double slowdown = 1.0L;
-/* The clock seen is anchorSeen + (real - anchorReal) / slowdown. */
-static long double anchorReal;
-static long double anchorSeen;
+static volatile sig_atomic_t releaseAsked;
+static int held = 1;
+/* The clock seen is heldAt while held, and heldAt + (real - releasedAt) after. */
+static long double heldAt;
+static long double releasedAt;
 
 static long double Seconds(const struct timespec* t) { return t->tv_sec + t->tv_nsec / 1e9L; }
 
-static void AskRealSpeed(int signal) {
+static void AskRelease(int signal) {
   (void)signal;
-  realSpeedAsked = 1;
+  releaseAsked = 1;
 }
 
 static void Start(void) {
   realClockGettime = (ClockGettime)dlsym(RTLD_NEXT, "clock_gettime");
-  const char* factor = getenv("POMREL_CLOCK_SLOWDOWN");
-  if (factor != NULL && strtold(factor, NULL) >= 1.0L) slowdown = strtold(factor, NULL);
   struct timespec now;
   realClockGettime(CLOCK_REALTIME, &now);
-  anchorReal = anchorSeen = Seconds(&now);
+  heldAt = Seconds(&now);
 }
 
 __attribute__((constructor)) static void InstallSignal(void) {
   struct sigaction action = {0};
-  action.sa_handler = AskRealSpeed;
+  action.sa_handler = AskRelease;
   action.sa_flags = SA_RESTART;
   sigaction(SIGUSR1, &action, NULL);
 }
@@ -51,12 +49,11 @@ int clock_gettime(clockid_t clock, struct timespec* result) {
   if (status != 0 || (clock != CLOCK_REALTIME && clock != CLOCK_REALTIME_COARSE)) return status;
   long double real = Seconds(result);
   pthread_mutex_lock(&lock);
-  if (realSpeedAsked && slowdown != 1.0L) {
-    anchorSeen += (real - anchorReal) / slowdown;
-    anchorReal = real;
-    slowdown = 1.0L;
+  if (releaseAsked && held) {
+    releasedAt = real;
+    held = 0;
   }
-  long double seen = anchorSeen + (real - anchorReal) / slowdown;
+  long double seen = held ? heldAt : heldAt + (real - releasedAt);
   pthread_mutex_unlock(&lock);
   result->tv_sec = (time_t)seen;
   result->tv_nsec = (long)((seen - (long double)result->tv_sec) * 1e9L);

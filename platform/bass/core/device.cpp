@@ -1,6 +1,7 @@
-// BASS_Init: the output device on SDL's audio, 16-bit signed stereo at the
-// requested rate, mixed in SDL's audio callback.
-#include "openmpt/layer_state.h"
+// BASS_Init: device numbers and re-initialisation; the output itself is the
+// platform's (output/audio_output.h).
+#include "core/layer_state.h"
+#include "output/audio_output.h"
 #include "testing/bass_seams.h"
 
 #include <cstdlib>
@@ -8,48 +9,15 @@
 namespace {
 
 const DWORD kDefaultRate = 44100;
-const Uint16 kCallbackFrames = 1024;
-
-void SDLCALL FillOutput(void*, Uint8* stream, int length) {
-  MixPlayingChannels(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / 4);
-}
-
-// Opens SDL's default output, paused. Returns 0 when it cannot be opened.
-SDL_AudioDeviceID OpenOutput(DWORD rate) {
-  // Starting audio starts SDL's events, which would otherwise take SIGINT and
-  // SIGTERM for an SDL_QUIT event that nothing here reads.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-  SDL_AudioSpec wanted{};
-  wanted.freq = static_cast<int>(rate);
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 2;
-  wanted.samples = kCallbackFrames;
-  wanted.callback = FillOutput;
-  SDL_AudioSpec obtained{};
-  // No changes allowed: SDL converts to whatever the hardware takes.
-  SDL_AudioDeviceID output = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (output == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return 0;
-  }
-  return output;
-}
-
-// Called with the control lock held.
-void CloseOutput(BassLayerState& state) {
-  if (state.output == 0) return;
-  SDL_CloseAudioDevice(state.output);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  state.output = 0;
-}
+const DWORD kHighestRate = 384000;
 
 // Stops the output before the process's libraries are torn down, as the
 // library does when it is unloaded.
 void CloseOutputAtExit() {
   BassLayerState& state = LayerState();
   std::lock_guard<std::mutex> control(state.control);
-  CloseOutput(state);
+  if (state.outputOpen) CloseAudioOutput();
+  state.outputOpen = false;
 }
 
 }  // namespace
@@ -61,7 +29,7 @@ extern "C" BOOL WINAPI BASS_Init(int device, DWORD freq, DWORD, HWND, const void
     return FALSE;
   }
   if (freq == 0) freq = kDefaultRate;
-  if (freq > 384000) {
+  if (freq > kHighestRate) {
     SetLastBassError(BASS_ERROR_ILLPARAM);
     return FALSE;
   }
@@ -69,19 +37,20 @@ extern "C" BOOL WINAPI BASS_Init(int device, DWORD freq, DWORD, HWND, const void
   BassLayerState& state = LayerState();
   std::lock_guard<std::mutex> control(state.control);
   if (!state.deviceOpen[device] && device == BASS_LAYER_DEFAULT_DEVICE) {
-    SDL_AudioDeviceID output = OpenOutput(freq);
-    if (output == 0) {
-      SetLastBassError(BASS_LAYER_ERROR_DRIVER);
-      return FALSE;
-    }
+    // The rate is in place before the first piece is mixed.
     {
       std::lock_guard<std::mutex> mix(state.mix);
       state.outputRate = static_cast<int32_t>(freq);
     }
-    state.output = output;
+    if (!OpenAudioOutput(freq)) {
+      std::lock_guard<std::mutex> mix(state.mix);
+      state.outputRate = 0;
+      SetLastBassError(BASS_LAYER_ERROR_DRIVER);
+      return FALSE;
+    }
+    state.outputOpen = true;
     static bool closesAtExit = std::atexit(CloseOutputAtExit) == 0;
     (void)closesAtExit;
-    SDL_PauseAudioDevice(output, 0);
   }
   state.deviceOpen[device] = true;
   state.currentDevice = device;
@@ -90,10 +59,17 @@ extern "C" BOOL WINAPI BASS_Init(int device, DWORD freq, DWORD, HWND, const void
   return TRUE;
 }
 
+extern "C" void BassTestingPauseOutput(BOOL paused) {
+  BassLayerState& state = LayerState();
+  std::lock_guard<std::mutex> control(state.control);
+  if (state.outputOpen) PauseAudioOutput(paused != FALSE);
+}
+
 extern "C" void BassTestingShutdown(void) {
   BassLayerState& state = LayerState();
   std::lock_guard<std::mutex> control(state.control);
-  CloseOutput(state);
+  if (state.outputOpen) CloseAudioOutput();
+  state.outputOpen = false;
   for (int device = 0; device < BASS_LAYER_DEVICE_COUNT; ++device) state.deviceOpen[device] = false;
   state.currentDevice = BASS_LAYER_NO_SOUND_DEVICE;
   state.initialised = false;

@@ -1,5 +1,5 @@
 // BASS_MusicLoad: a module from a file or from memory, decoded by libopenmpt.
-#include "openmpt/layer_state.h"
+#include "core/layer_state.h"
 #include "testing/bass_seams.h"
 
 #include <atomic>

@@ -1,17 +1,17 @@
-// The audio library's state, shared by the calling thread and SDL's audio thread.
+// The audio library's state, shared by the calling thread and the output's
+// audio thread.
 //
 // Two locks guard it. `control` serialises the device calls (BASS_Init and the
-// shutdown seam) and guards the device fields; SDL is only ever called while
-// holding `control`. `mix` guards the channel table and the output rate; the
-// audio callback takes it, so no SDL call may be made while holding it (SDL
-// holds its device lock around the callback, and pausing or closing the
-// device waits for that lock).
-#ifndef POMREL_BASS_OPENMPT_LAYER_STATE_H
-#define POMREL_BASS_OPENMPT_LAYER_STATE_H
+// shutdown seam) and guards the device fields; the output device is only ever
+// opened, paused or closed while holding `control`. `mix` guards the channel
+// table and the output rate; the audio thread takes it to mix, so the output
+// may not be paused or closed while holding it (both wait for the audio
+// thread to finish the piece it is mixing).
+#ifndef POMREL_BASS_CORE_LAYER_STATE_H
+#define POMREL_BASS_CORE_LAYER_STATE_H
 
 #include <bass.h>
 
-#include <SDL.h>
 #include <libopenmpt/libopenmpt.h>
 
 #include <cstddef>
@@ -39,7 +39,7 @@ struct BassLayerState {
   bool initialised;
   int currentDevice;
   bool deviceOpen[BASS_LAYER_DEVICE_COUNT];
-  SDL_AudioDeviceID output;
+  bool outputOpen;
 
   std::mutex mix;
   int32_t outputRate;

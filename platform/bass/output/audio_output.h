@@ -1,0 +1,22 @@
+// The one part of the audio library written once per platform: the output
+// device that plays what the mixer renders, 16-bit signed stereo. The core
+// calls these with its control lock held and never with its mix lock; the
+// output's own audio thread pulls every piece it plays from
+// MixPlayingChannels.
+#ifndef POMREL_BASS_OUTPUT_AUDIO_OUTPUT_H
+#define POMREL_BASS_OUTPUT_AUDIO_OUTPUT_H
+
+#include <cstdint>
+
+// Opens the platform's default output at `rate` Hz and starts it playing.
+// False when it cannot be opened.
+bool OpenAudioOutput(uint32_t rate);
+
+// Stops the audio thread and closes the output; nothing when none is open.
+void CloseAudioOutput();
+
+// Stops or resumes pulling pieces from the mixer, for programs that mix
+// through MixPlayingChannels themselves.
+void PauseAudioOutput(bool paused);
+
+#endif

@@ -1,0 +1,102 @@
+// The output on Windows' waveOut: the wave mapper (the user's default
+// device), fed from a thread of its own that mixes each buffer the device
+// has finished playing and queues it again.
+#include "core/layer_state.h"
+#include "output/audio_output.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Four buffers of 2048 frames: about 190 ms queued at 44.1 kHz, enough for
+// the thread to be late now and then without a gap.
+const int kBufferCount = 4;
+const size_t kBufferFrames = 2048;
+
+struct WaveOutput {
+  HWAVEOUT device = nullptr;
+  HANDLE bufferDone = nullptr;  // set by the device whenever it finishes a buffer
+  WAVEHDR headers[kBufferCount] = {};
+  std::vector<int16_t> samples[kBufferCount];
+  std::atomic<bool> stopping{false};
+  std::thread feeder;
+};
+
+WaveOutput* output = nullptr;
+
+void Queue(WaveOutput* out, int index) {
+  WAVEHDR& header = out->headers[index];
+  MixPlayingChannels(out->samples[index].data(), kBufferFrames);
+  header.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
+  waveOutWrite(out->device, &header, sizeof header);
+}
+
+void Feed(WaveOutput* out) {
+  while (!out->stopping) {
+    WaitForSingleObject(out->bufferDone, INFINITE);
+    for (int i = 0; i < kBufferCount && !out->stopping; ++i) {
+      if (out->headers[i].dwFlags & WHDR_DONE) Queue(out, i);
+    }
+  }
+}
+
+}  // namespace
+
+bool OpenAudioOutput(uint32_t rate) {
+  WAVEFORMATEX format = {};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = 2;
+  format.nSamplesPerSec = rate;
+  format.wBitsPerSample = 16;
+  format.nBlockAlign = static_cast<WORD>(format.nChannels * format.wBitsPerSample / 8);
+  format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+
+  WaveOutput* out = new WaveOutput;
+  out->bufferDone = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  if (out->bufferDone == nullptr ||
+      waveOutOpen(&out->device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(out->bufferDone),
+                  0, CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+    if (out->bufferDone != nullptr) CloseHandle(out->bufferDone);
+    delete out;
+    return false;
+  }
+  for (int i = 0; i < kBufferCount; ++i) {
+    out->samples[i].assign(kBufferFrames * 2, 0);
+    WAVEHDR& header = out->headers[i];
+    header.lpData = reinterpret_cast<LPSTR>(out->samples[i].data());
+    header.dwBufferLength = static_cast<DWORD>(kBufferFrames * 2 * sizeof(int16_t));
+    waveOutPrepareHeader(out->device, &header, sizeof header);
+  }
+  for (int i = 0; i < kBufferCount; ++i) Queue(out, i);
+  out->feeder = std::thread(Feed, out);
+  output = out;
+  return true;
+}
+
+void CloseAudioOutput() {
+  WaveOutput* out = output;
+  if (out == nullptr) return;
+  out->stopping = true;
+  SetEvent(out->bufferDone);
+  out->feeder.join();
+  waveOutReset(out->device);
+  for (WAVEHDR& header : out->headers) waveOutUnprepareHeader(out->device, &header, sizeof header);
+  waveOutClose(out->device);
+  CloseHandle(out->bufferDone);
+  delete out;
+  output = nullptr;
+}
+
+void PauseAudioOutput(bool paused) {
+  if (output == nullptr) return;
+  if (paused) {
+    waveOutPause(output->device);
+  } else {
+    waveOutRestart(output->device);
+  }
+}
