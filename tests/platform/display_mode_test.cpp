@@ -78,14 +78,21 @@ class DisplayModeTest : public ::testing::Test {
   HWND window = nullptr;
 };
 
-TEST_F(DisplayModeTest, ModeOfferedSwitchesAndTheNextTopmostPopupFillsIt) {
-  EXPECT_EQ(SwitchTo(800, 600, 32), DISP_CHANGE_SUCCESSFUL);  // the depth is the pixel format's
+TEST_F(DisplayModeTest, ModeOfferedSwitchesAndATopmostPopupOfItsSizeIsFullScreen) {
+  EXPECT_EQ(SwitchTo(800, 600, 32), DISP_CHANGE_BADMODE);  // the display has 16 bits only
   ASSERT_EQ(SwitchTo(800, 600, 16), DISP_CHANGE_SUCCESSFUL);
-  CreatePopup("full screen", WS_EX_APPWINDOW | WS_EX_TOPMOST, 400, 300);
+  CreatePopup("full screen", WS_EX_APPWINDOW | WS_EX_TOPMOST, 800, 600);
   EXPECT_EQ(SettledGeometry("full screen", "800x600"), "800x600");
   std::vector<Received> sizes = ReceivedOf(WM_SIZE);
   ASSERT_FALSE(sizes.empty());
   EXPECT_EQ(sizes.back().lParam, MAKELPARAM(800, 600));
+  ChangeDisplaySettingsA(nullptr, 0);
+}
+
+TEST_F(DisplayModeTest, ModeOfferedIsNotTakenByASmallerPopup) {
+  ASSERT_EQ(SwitchTo(800, 600, 16), DISP_CHANGE_SUCCESSFUL);
+  CreatePopup("smaller", WS_EX_APPWINDOW | WS_EX_TOPMOST, 400, 300);
+  EXPECT_EQ(SettledGeometry("smaller", "400x300"), "400x300");
   ChangeDisplaySettingsA(nullptr, 0);
 }
 
@@ -96,16 +103,11 @@ TEST_F(DisplayModeTest, ModeOfferedRestoredLeavesTheNextPopupItsOwnSize) {
   EXPECT_EQ(SettledGeometry("restored", "400x300"), "400x300");
 }
 
-TEST_F(DisplayModeTest, ModeOfferedIsNotTakenByAWindowThatIsNotTopmost) {
-  ASSERT_EQ(SwitchTo(800, 600, 16), DISP_CHANGE_SUCCESSFUL);
-  CreatePopup("not topmost", WS_EX_APPWINDOW, 400, 300);
-  EXPECT_EQ(SettledGeometry("not topmost", "400x300"), "400x300");
-  ChangeDisplaySettingsA(nullptr, 0);
-}
-
+// A display of 640 x 480 at 24 bits has neither the size nor the depth.
 TEST_F(DisplayModeTest, ModeMissingIsRefused) {
-  EXPECT_NE(SwitchTo(800, 600, 16), DISP_CHANGE_SUCCESSFUL);
-  EXPECT_NE(SwitchTo(800, 600, 24), DISP_CHANGE_SUCCESSFUL);
+  EXPECT_EQ(SwitchTo(800, 600, 16), DISP_CHANGE_BADMODE);
+  EXPECT_EQ(SwitchTo(800, 600, 24), DISP_CHANGE_BADMODE);
+  EXPECT_EQ(SwitchTo(640, 480, 16), DISP_CHANGE_BADMODE);
   EXPECT_EQ(SwitchTo(640, 480, 24), DISP_CHANGE_SUCCESSFUL);  // the display's own mode
   EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
 }

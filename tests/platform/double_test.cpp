@@ -1,6 +1,7 @@
 // The scripted double: that it records every call with its arguments, fails
-// the operations it is told to fail, and models windows and the queue the
-// way the SDL backend does.
+// the operations it is told to fail, and scripts the world outside (input,
+// display modes, clocks, boxes). The core's rules it shares with the SDL
+// backend are the conformance suite's.
 #include "win32_double.h"
 
 #include <gtest/gtest.h>
@@ -38,17 +39,18 @@ TEST_F(DoubleTest, RecordsEveryCallWithReadableArgumentsInOrder) {
   MessageBoxA(nullptr, "Mode Switch Failed.\nRunning In Windowed Mode.", "Error", MB_ICONWARNING);
 
   std::vector<std::string> expected = {"LoadCursorA", "RegisterClassExA", "CreateWindowExA",
-                                       "DefWindowProcA", "MessageBoxA"};
-  EXPECT_EQ(win32_double::CallNames(), expected);  // WM_SIZE went on to DefWindowProcA
+                                       "MessageBoxA"};
+  EXPECT_EQ(win32_double::CallNames(), expected);
   const Call& create = win32_double::Calls()[2];
   std::vector<std::string> createArgs = {
       "0x40000", "\"OpenGL\"", "\"pomrel!\"", "0xcf0000",
       "0",       "0",          "800",         "600",
       "NULL",    "NULL",       "NULL",        win32_double::FormatPointer(&record)};
   EXPECT_EQ(create.args, createArgs);
-  EXPECT_EQ(win32_double::Calls()[4].args[1],
+  ASSERT_EQ(win32_double::Calls().size(), 4u);
+  EXPECT_EQ(win32_double::Calls()[3].args[1],
             "\"Mode Switch Failed.\\nRunning In Windowed Mode.\"");
-  EXPECT_EQ(win32_double::Calls()[4].args[3], "0x30");
+  EXPECT_EQ(win32_double::Calls()[3].args[3], "0x30");
 
   EXPECT_STREQ(win32_double::LastWindowClass().lpszClassName, "OpenGL");
   EXPECT_EQ(win32_double::LastWindowClass().style,
@@ -57,13 +59,6 @@ TEST_F(DoubleTest, RecordsEveryCallWithReadableArgumentsInOrder) {
   EXPECT_EQ(win32_double::Boxes()[0].caption, "Error");
   EXPECT_EQ(win32_double::Boxes()[0].type, static_cast<UINT>(MB_ICONWARNING));
 
-  // Creation sent WM_CREATE with the parameter, then the client size of an
-  // unadjusted overlapped window, with the SDL backend's frame.
-  ASSERT_EQ(ReceivedMessages().size(), 2u);
-  EXPECT_EQ(ReceivedMessages()[0].message, static_cast<UINT>(WM_CREATE));
-  EXPECT_EQ(ReceivedMessages()[0].createParam, &record);
-  EXPECT_EQ(ReceivedMessages()[1].message, static_cast<UINT>(WM_SIZE));
-  EXPECT_EQ(ReceivedMessages()[1].lParam, MAKELPARAM(792, 572));
   std::vector<win32_double::WindowInfo> windows = win32_double::Windows();
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(windows[0].handle, window);
@@ -251,30 +246,8 @@ TEST_F(DoubleTest, InputArrivesAtTheNextPeekForTheNewestWindow) {
   EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_ESCAPE));
 }
 
-TEST_F(DoubleTest, TheQueueKeepsWhatTheFilterDoesNotTake) {
-  HWND first = MakeWindow();
-  HWND second =
-      CreateWindowExA(0, "OpenGL", "x", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-  PostMessageA(first, WM_USER + 1, 0, 0);
-  PostMessageA(nullptr, WM_USER + 2, 0, 0);
-  PostMessageA(second, WM_USER + 3, 0, 0);
-  PostMessageA(first, WM_QUIT, 0, 0);
-  MSG msg;
-  ASSERT_TRUE(PeekMessageA(&msg, first, 0, 0, PM_REMOVE));
-  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1));
-  ASSERT_TRUE(PeekMessageA(&msg, first, 0, 0, PM_REMOVE));
-  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
-  EXPECT_FALSE(PeekMessageA(&msg, first, 0, 0, PM_REMOVE));
-
-  PostMessageA(second, WM_USER + 4, 0, 0);
-  DestroyWindow(second);
-  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 2));
-  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-}
-
 TEST_F(DoubleTest, ModelsDisplayModesContextsDeviceContextsAndTheCursor) {
-  win32_double::SetDisplayModes({{640, 480}});
+  win32_double::SetDisplayModes({{640, 480, 16}});
   DEVMODEA mode = {};
   mode.dmSize = sizeof mode;
   mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
@@ -292,10 +265,10 @@ TEST_F(DoubleTest, ModelsDisplayModesContextsDeviceContextsAndTheCursor) {
   ReceivedMessages().clear();
   WNDCLASSEXA windowClass = RecordingClass("Full");
   RegisterClassExA(&windowClass);
-  HWND full = CreateWindowExA(WS_EX_TOPMOST, "Full", "x", WS_POPUP, 0, 0, 800, 600, nullptr,
+  HWND full = CreateWindowExA(WS_EX_TOPMOST, "Full", "x", WS_POPUP, 0, 0, 640, 480, nullptr,
                               nullptr, nullptr, nullptr);
   ASSERT_EQ(ReceivedOf(WM_SIZE).size(), 1u);
-  EXPECT_EQ(ReceivedOf(WM_SIZE)[0].lParam, MAKELPARAM(640, 480));  // it fills the mode
+  EXPECT_EQ(ReceivedOf(WM_SIZE)[0].lParam, MAKELPARAM(640, 480));
   DestroyWindow(full);
   EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
   EXPECT_FALSE(win32_double::DisplayModeChanged());
@@ -304,9 +277,7 @@ TEST_F(DoubleTest, ModelsDisplayModesContextsDeviceContextsAndTheCursor) {
   HWND window = MakeWindow();
   HDC deviceContext = GetDC(window);
   EXPECT_EQ(win32_double::LiveDeviceContexts(), 1);
-  PIXELFORMATDESCRIPTOR request = OpenGlRequest(8);
-  EXPECT_EQ(ChoosePixelFormat(deviceContext, &request), 0);  // a palette depth is not served
-  request = OpenGlRequest(16);
+  PIXELFORMATDESCRIPTOR request = OpenGlRequest(16);
   int format = ChoosePixelFormat(deviceContext, &request);
   EXPECT_EQ(win32_double::LastPixelFormatRequest().cColorBits, 16);
   EXPECT_EQ(wglCreateContext(deviceContext), nullptr);  // no pixel format yet
@@ -331,38 +302,43 @@ TEST_F(DoubleTest, ModelsDisplayModesContextsDeviceContextsAndTheCursor) {
   RECT rect = {0, 0, 800, 600};
   ASSERT_TRUE(AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW));
   EXPECT_EQ(rect.right - rect.left, 808);
-  EXPECT_EQ(rect.bottom - rect.top, 628);
+  EXPECT_EQ(rect.bottom - rect.top, 627);
   EXPECT_EQ(win32_double::Calls().back().args[0], "(0,0,800,600)");
 }
 
-struct TrackingCase {
+struct PixelFormatCase {
   const char* name;
-  DWORD style;
-  int width, height;
-  int clientWidth, clientHeight;
+  BYTE colourBits;
+  DWORD flags;
+  bool served;
 };
 
-class TrackingSizeTest : public DoubleTest, public ::testing::WithParamInterface<TrackingCase> {};
-
-// On the default 800 x 600 screen a window that can be resized, or that is no
-// pop-up, is at most 812 x 612 outside; a plain pop-up may be larger.
-TEST_P(TrackingSizeTest, CreationClampsToTheLargestTrackingSize) {
-  const TrackingCase& c = GetParam();
-  ReceivedMessages().clear();
-  HWND window = MakeWindow(c.style, c.width, c.height);
-  ASSERT_NE(window, nullptr);
-  ASSERT_EQ(ReceivedMessages().size(), 2u);
-  EXPECT_EQ(ReceivedMessages()[1].lParam, MAKELPARAM(c.clientWidth, c.clientHeight));
-  DestroyWindow(window);
+// What the core's pixel-format rule serves (the real platform answers every
+// request with its closest format instead; nothing relies on either).
+TEST_F(DoubleTest, ChoosePixelFormatServesOnlyOpenGlWindowsOfTrueColour) {
+  const DWORD usual = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  const PixelFormatCase cases[] = {
+      {"16 bits", 16, usual, true},
+      {"24 bits", 24, usual, true},
+      {"32 bits", 32, usual, true},
+      {"8-bit palette", 8, usual, false},
+      {"no OpenGL", 16, PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER, false},
+  };
+  HWND window = MakeWindow(WS_POPUP, 16, 16);
+  HDC deviceContext = GetDC(window);
+  for (const PixelFormatCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PIXELFORMATDESCRIPTOR request = OpenGlRequest(c.colourBits);
+    request.dwFlags = c.flags;
+    EXPECT_EQ(ChoosePixelFormat(deviceContext, &request) != 0, c.served);
+  }
+  PIXELFORMATDESCRIPTOR request = OpenGlRequest(16);
+  PIXELFORMATDESCRIPTOR deeper = OpenGlRequest(24);
+  EXPECT_NE(ChoosePixelFormat(deviceContext, &request), ChoosePixelFormat(deviceContext, &deeper));
+  EXPECT_EQ(ChoosePixelFormat(nullptr, &request), 0);
+  EXPECT_FALSE(SetPixelFormat(deviceContext, 999, &request));
+  EXPECT_EQ(wglCreateContext(deviceContext), nullptr);  // no pixel format yet
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Styles, TrackingSizeTest,
-    ::testing::Values(TrackingCase{"Overlapped", WS_OVERLAPPEDWINDOW, 808, 628, 800, 584},
-                      TrackingCase{"OverlappedWithin", WS_OVERLAPPEDWINDOW, 700, 500, 692, 472},
-                      TrackingCase{"Popup", WS_POPUP, 900, 700, 900, 700},
-                      TrackingCase{"ResizablePopup", WS_POPUP | WS_THICKFRAME, 900, 700, 804, 604}),
-    [](const ::testing::TestParamInfo<TrackingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DoubleTest, ResetForgetsEverything) {
   MakeWindow();

@@ -1,8 +1,7 @@
-// State shared by the files of the test double.
-#ifndef POMREL_PLATFORM_DOUBLE_STATE_H
-#define POMREL_PLATFORM_DOUBLE_STATE_H
+// What the files of the scripted backend share.
+#ifndef POMREL_PLATFORM_WIN32_DOUBLE_STATE_H
+#define POMREL_PLATFORM_WIN32_DOUBLE_STATE_H
 
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,28 +9,6 @@
 #include "double/win32_double.h"
 
 namespace win32_double {
-
-struct ClassEntry {
-  std::string name;
-  WNDCLASSEXA info;
-};
-
-struct WindowEntry {
-  WindowInfo info;
-  WNDPROC procedure;
-  std::string className;
-  HDC deviceContext;
-  LONG_PTR userData;
-  int clientWidth, clientHeight;
-  int pixelFormat;
-  bool minimized;
-  bool visible;
-};
-
-struct Input {
-  HWND window;
-  MSG message;
-};
 
 struct State {
   std::vector<Call> calls;
@@ -42,22 +19,9 @@ struct State {
 
   DWORD ticks = 0;
   SYSTEMTIME clock = {};
-
-  std::vector<ClassEntry> classes;
-  std::vector<WindowEntry> windows;
-  std::deque<MSG> queue;
-  std::vector<MSG> input;
-  uintptr_t serial = 0;
-
-  int liveDeviceContexts = 0;
-  std::map<HGLRC, HDC> contexts;
-  HGLRC current = nullptr;
-  uintptr_t contextSerial = 0;
-
-  std::vector<std::pair<int, int>> modes;
-  bool modeChanged = false;
-  std::pair<int, int> changedMode = {0, 0};  // the size a full-screen window fills
-  int cursor = 0;
+  std::vector<Mode> modes;
+  std::vector<HWND> liveWindows;  // in creation order
+  std::vector<MSG> input;         // posted by the test, not yet arrived
 
   WNDCLASSEXA lastClass = {};
   std::string lastClassName;
@@ -68,17 +32,6 @@ struct State {
 };
 
 State& S();
-
-// Records the call, runs the hook, and says whether the call is to fail.
-bool Record(const char* name, std::vector<std::string> args);
-
-std::string Quote(const char* text);
-std::string Number(long long value);
-
-WindowEntry* FindWindowEntry(HWND window);
-WindowEntry* FindWindowByDc(HDC deviceContext);
-LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void DeliverInput();
 
 }  // namespace win32_double
 

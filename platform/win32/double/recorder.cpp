@@ -1,73 +1,57 @@
-// The double's call record, scripted failures, hook, clock and accessors.
-#include <cinttypes>
+// The double's call record, scripted failures, hook and the accessors tests read.
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/backend.h"
+#include "core/call_text.h"
+#include "core/inspection.h"
 #include "double/double_state.h"
 
 namespace win32_double {
+namespace {
+
+// Keeps copies of the records the tests look at afterwards.
+void KeepRecord(const char* name, const void* record) {
+  State& s = S();
+  std::string operation = name;
+  if (operation == "RegisterClassExA") {
+    const WNDCLASSEXA* windowClass = static_cast<const WNDCLASSEXA*>(record);
+    s.lastClass = *windowClass;
+    s.lastClassName = windowClass->lpszClassName != nullptr ? windowClass->lpszClassName : "";
+    s.lastClass.lpszClassName = s.lastClassName.c_str();
+  } else if (operation == "ChoosePixelFormat") {
+    s.lastPixelFormat = *static_cast<const PIXELFORMATDESCRIPTOR*>(record);
+  } else if (operation == "ChangeDisplaySettingsA") {
+    const auto* call = static_cast<const win32_backend::DisplaySettingsCall*>(record);
+    if (call->mode == nullptr) return;
+    s.lastMode = *call->mode;
+    s.lastFlags = call->flags;
+  }
+}
+
+// Whether the call is to fail, counting down scripted failures.
+bool ScriptedToFail(const char* name) {
+  State& s = S();
+  auto failure = s.failuresAfter.find(name);
+  if (failure == s.failuresAfter.end()) return false;
+  if (failure->second < 0) return true;
+  if (failure->second == 0) {
+    s.failuresAfter.erase(failure);
+    return true;
+  }
+  --failure->second;
+  return false;
+}
+
+}  // namespace
 
 State& S() {
   static State state;
   return state;
 }
 
-std::string FormatHex(uint64_t value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "0x%" PRIx64, value);
-  return text;
-}
-
-std::string FormatPointer(const void* pointer) {
-  if (pointer == nullptr) return "NULL";
-  return FormatHex(reinterpret_cast<uintptr_t>(pointer));
-}
-
-std::string Quote(const char* text) {
-  if (text == nullptr) return "NULL";
-  std::string quoted = "\"";
-  for (const char* c = text; *c != '\0'; ++c) {
-    if (*c == '\n') {
-      quoted += "\\n";
-    } else {
-      quoted += *c;
-    }
-  }
-  return quoted + "\"";
-}
-
-std::string Number(long long value) { return std::to_string(value); }
-
-bool Record(const char* name, std::vector<std::string> args) {
-  State& s = S();
-  s.calls.push_back(Call{name, std::move(args)});
-  if (s.calls.size() > s.callLimit) {
-    std::fprintf(stderr, "win32_double: more than %zu calls (last: %s); the loop does not end\n",
-                 s.callLimit, name);
-    std::abort();
-  }
-  if (s.onCall && !s.inHook) {
-    s.inHook = true;
-    Call copy = s.calls.back();  // the hook may record calls of its own
-    s.onCall(copy);
-    s.inHook = false;
-  }
-  bool fail = false;
-  auto failure = s.failuresAfter.find(name);
-  if (failure != s.failuresAfter.end()) {
-    if (failure->second < 0) {
-      fail = true;
-    } else if (failure->second == 0) {
-      fail = true;
-      s.failuresAfter.erase(failure);
-    } else {
-      --failure->second;
-    }
-  }
-  return fail;
-}
-
 void Reset() {
+  win32_core::ResetCore();
   State& s = S();
   s = State();
   s.clock.wYear = 2026;
@@ -75,7 +59,7 @@ void Reset() {
   s.clock.wDayOfWeek = 4;  // a Thursday
   s.clock.wDay = 1;
   s.clock.wSecond = 30;
-  s.modes = {{800, 600}};
+  s.modes = {{800, 600, 16}};
 }
 
 const std::vector<Call>& Calls() { return S().calls; }
@@ -86,55 +70,74 @@ std::vector<std::string> CallNames() {
   return names;
 }
 
-void FailCall(const std::string& name, int skip) { S().failuresAfter[name] = skip < 0 ? 0 : skip; }
+void FailCall(const std::string& name, int skip) { S().failuresAfter[name] = skip; }
 void FailCallAlways(const std::string& name) { S().failuresAfter[name] = -1; }
 void SetTickCount(DWORD ticks) { S().ticks = ticks; }
 void SetSystemTime(const SYSTEMTIME& time) { S().clock = time; }
 void SetOnCall(std::function<void(const Call&)> hook) { S().onCall = std::move(hook); }
-void SetDisplayModes(std::vector<std::pair<int, int>> sizes) { S().modes = std::move(sizes); }
+void SetDisplayModes(std::vector<Mode> modes) { S().modes = std::move(modes); }
 void SetCallLimit(size_t n) { S().callLimit = n; }
 
 const WNDCLASSEXA& LastWindowClass() { return S().lastClass; }
 const PIXELFORMATDESCRIPTOR& LastPixelFormatRequest() { return S().lastPixelFormat; }
 const DEVMODEA& LastDisplayMode() { return S().lastMode; }
 DWORD LastDisplayFlags() { return S().lastFlags; }
-bool DisplayModeChanged() { return S().modeChanged; }
+bool DisplayModeChanged() { return win32_core::DisplayModeChanged(); }
 const std::vector<Box>& Boxes() { return S().boxes; }
-int LiveContexts() { return static_cast<int>(S().contexts.size()); }
-int LiveDeviceContexts() { return S().liveDeviceContexts; }
-int CursorCounter() { return S().cursor; }
-HGLRC CurrentContext() { return S().current; }
+int LiveContexts() { return win32_core::LiveGlContexts(); }
+int LiveDeviceContexts() { return win32_core::DeviceContextsHeld(); }
+int CursorCounter() { return win32_core::CursorCounter(); }
+HGLRC CurrentContext() { return win32_core::CurrentGlContext(); }
 
 std::vector<WindowInfo> Windows() {
   std::vector<WindowInfo> infos;
-  for (const WindowEntry& entry : S().windows) infos.push_back(entry.info);
+  for (const win32_core::WindowSummary& w : win32_core::WindowHistory()) {
+    infos.push_back(WindowInfo{w.handle, w.exStyle, w.style, w.x, w.y, w.width, w.height, w.alive});
+  }
   return infos;
 }
+
+std::string FormatPointer(const void* pointer) { return win32_core::FormatPointer(pointer); }
+std::string FormatHex(uint64_t value) { return win32_core::FormatHex(value); }
 
 // Static construction sets the defaults, so a test that never calls Reset
 // still sees the documented starting state.
 namespace {
 struct InitialReset {
-  InitialReset() { Reset(); }
+  InitialReset() {
+    State& s = S();
+    s.clock.wYear = 2026;
+    s.clock.wMonth = 1;
+    s.clock.wDayOfWeek = 4;
+    s.clock.wDay = 1;
+    s.clock.wSecond = 30;
+    s.modes = {{800, 600, 16}};
+  }
 } initialReset;
 }  // namespace
 
 }  // namespace win32_double
 
-using namespace win32_double;
+namespace win32_backend {
 
-extern "C" HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
-  if (Record("GetModuleHandleA", {Quote(moduleName)})) return nullptr;
-  static HINSTANCE__ program;
-  return moduleName == nullptr ? &program : nullptr;
+bool AdmitCall(const char* operation, const CallArguments& arguments) {
+  using win32_double::S;
+  win32_double::State& s = S();
+  s.calls.push_back(win32_double::Call{operation, arguments.Read()});
+  if (s.calls.size() > s.callLimit) {
+    std::fprintf(stderr, "win32_double: more than %zu calls (last: %s); the loop does not end\n",
+                 s.callLimit, operation);
+    std::abort();
+  }
+  if (s.onCall && !s.inHook) {
+    s.inHook = true;
+    win32_double::Call copy = s.calls.back();  // the hook may record calls of its own
+    s.onCall(copy);
+    s.inHook = false;
+  }
+  if (win32_double::ScriptedToFail(operation)) return false;
+  if (arguments.Record() != nullptr) win32_double::KeepRecord(operation, arguments.Record());
+  return true;
 }
 
-extern "C" DWORD WINAPI GetTickCount(void) {
-  if (Record("GetTickCount", {})) return 0;
-  return S().ticks;
-}
-
-extern "C" void WINAPI GetSystemTime(SYSTEMTIME* time) {
-  if (Record("GetSystemTime", {FormatPointer(time)}) || time == nullptr) return;
-  *time = S().clock;
-}
+}  // namespace win32_backend

@@ -1,8 +1,11 @@
-// A scripted stand-in for the Win32 subset, linked into tests in place of the
-// SDL backend. It models classes, windows, the message queue, device and
-// rendering contexts, the display mode and the cursor counter the way the
-// SDL backend does, without a display; records every call with readable
-// arguments in order; and fails any operation it is told to fail.
+// A scripted backend of the Win32 core, linked into tests in place of the SDL
+// backend. The core's own rules (classes, windows, the queue, contexts, the
+// display mode and the cursor counter) are the same as with every backend;
+// this one scripts the world outside instead of reaching it: no display, the
+// display modes it is given, OpenGL contexts that are handles only, input as
+// the test posts it, the clocks it is set to, and message boxes that are
+// recorded and answered at once. It records every call with readable
+// arguments in order, and fails any operation it is told to fail.
 #ifndef POMREL_PLATFORM_WIN32_DOUBLE_H
 #define POMREL_PLATFORM_WIN32_DOUBLE_H
 
@@ -12,7 +15,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace win32_double {
@@ -25,7 +27,7 @@ struct Call {
 };
 
 // Forgets calls, failures, classes, windows, the queue, contexts, boxes and the
-// hook; tick count 0; clock 2026-01-01 00:00:30.000 UTC; modes {800x600};
+// hook; tick count 0; clock 2026-01-01 00:00:30.000 UTC; modes {800x600x16};
 // cursor counter 0; call limit 1000000.
 void Reset();
 
@@ -45,14 +47,21 @@ void SetSystemTime(const SYSTEMTIME& time);  // GetSystemTime's answer until cha
 // the hook itself makes.
 void SetOnCall(std::function<void(const Call&)> hook);
 
-// Input as if from the user, for the newest live window (dropped when there is
-// none). It arrives at the next PeekMessageA or WaitMessage: WM_SIZE is then
-// sent to the procedure, everything else (keys, WM_SYSCOMMAND) posted.
+// Input as if from the user, for the newest live window (dropped when there
+// is none), arriving at the next PeekMessageA or WaitMessage as input from a
+// real display does: WM_KEYDOWN and WM_KEYUP (wParam the virtual key, bits
+// 16-23 and 30 of lParam the scan code and whether the key was down) and
+// WM_SYSCOMMAND SC_CLOSE are posted; WM_SIZE (SIZE_MINIMIZED, or
+// SIZE_RESTORED and SIZE_MAXIMIZED with the new client size) is sent when it
+// changes something.
 void PostInput(UINT message, WPARAM wParam, LPARAM lParam);
 
-// The sizes ChangeDisplaySettingsA accepts (default {800x600}); others give
-// DISP_CHANGE_BADMODE.
-void SetDisplayModes(std::vector<std::pair<int, int>> sizes);
+// The display's modes (default {800x600x16}); the first one is the desktop's.
+// Others give DISP_CHANGE_BADMODE. With none, the desktop is 800x600x16.
+struct Mode {
+  int width, height, bitsPerPixel;
+};
+void SetDisplayModes(std::vector<Mode> modes);
 
 const WNDCLASSEXA& LastWindowClass();  // lpszClassName points at the double's own copy
 const PIXELFORMATDESCRIPTOR& LastPixelFormatRequest();

@@ -1,61 +1,41 @@
-// OpenGL rendering contexts: compatibility-profile SDL contexts, current on
-// at most one window at a time, never tied to the frame rate.
-#include "window_table.h"
+// OpenGL rendering contexts: compatibility-profile SDL contexts, never tied
+// to the frame rate; and the buffer swap.
+#include "sdl_backend.h"
 
-#include <map>
+namespace win32_backend {
 
-namespace win32_sdl {
-namespace {
-
-std::map<HGLRC, SDL_GLContext> contexts;
-uintptr_t contextSerial = 0;
-
-}  // namespace
-
-void DetachContextFrom(WindowRecord* record) {
-  if (record->native != nullptr && SDL_GL_GetCurrentWindow() == record->native) {
-    SDL_GL_MakeCurrent(nullptr, nullptr);
-  }
-}
-
-}  // namespace win32_sdl
-
-using namespace win32_sdl;
-
-extern "C" HGLRC WINAPI wglCreateContext(HDC deviceContext) {
-  WindowRecord* record = FindWindowByDeviceContext(deviceContext);
-  if (record == nullptr || !record->nativeHasGl) return nullptr;
+bool CreateGlContext(win32_core::Window* window, void** context) {
+  win32_sdl::NativeWindow* native = win32_sdl::NativeOf(window);
+  if (native->window == nullptr || !native->hasGl) return false;
   SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
   SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
-  ApplyPixelFormat(record->pixelFormat);
-  SDL_GLContext context = SDL_GL_CreateContext(record->native);
-  if (context == nullptr) return nullptr;
+  SDL_GLContext made = SDL_GL_CreateContext(native->window);
+  if (made == nullptr) return false;
   // SDL makes a new context current; a new WGL context is not.
   SDL_GL_MakeCurrent(previousWindow, previousContext);
-  ++contextSerial;
-  HGLRC handle = reinterpret_cast<HGLRC>(0x30000 + contextSerial * 0x10);
-  contexts[handle] = context;
-  return handle;
+  *context = made;
+  return true;
 }
 
-extern "C" BOOL WINAPI wglMakeCurrent(HDC deviceContext, HGLRC glContext) {
-  if (glContext == nullptr) {
-    if (VideoReady()) SDL_GL_MakeCurrent(nullptr, nullptr);
-    return TRUE;
+bool MakeGlContextCurrent(win32_core::Window* window, void* context) {
+  if (window == nullptr) {
+    if (win32_sdl::VideoReady()) SDL_GL_MakeCurrent(nullptr, nullptr);
+    return true;
   }
-  auto found = contexts.find(glContext);
-  WindowRecord* record = FindWindowByDeviceContext(deviceContext);
-  if (found == contexts.end() || record == nullptr || !record->nativeHasGl) return FALSE;
-  if (SDL_GL_MakeCurrent(record->native, found->second) != 0) return FALSE;
+  win32_sdl::NativeWindow* native = win32_sdl::NativeOf(window);
+  if (native->window == nullptr || !native->hasGl) return false;
+  if (SDL_GL_MakeCurrent(native->window, static_cast<SDL_GLContext>(context)) != 0) return false;
   SDL_GL_SetSwapInterval(0);
-  return TRUE;
+  return true;
 }
 
-extern "C" BOOL WINAPI wglDeleteContext(HGLRC glContext) {
-  auto found = contexts.find(glContext);
-  if (found == contexts.end()) return FALSE;
-  if (SDL_GL_GetCurrentContext() == found->second) SDL_GL_MakeCurrent(nullptr, nullptr);
-  SDL_GL_DeleteContext(found->second);
-  contexts.erase(found);
-  return TRUE;
+void DeleteGlContext(void* context) { SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context)); }
+
+bool SwapWindowBuffers(win32_core::Window* window) {
+  win32_sdl::NativeWindow* native = win32_sdl::NativeOf(window);
+  if (native->window == nullptr || !native->hasGl) return false;
+  SDL_GL_SwapWindow(native->window);
+  return true;
 }
+
+}  // namespace win32_backend

@@ -1,4 +1,4 @@
-// MessageBoxA on SDL2's message box.
+// Message boxes on SDL2's message box.
 //
 // The box is modal: SDL runs its own event loop until it is dismissed. Where
 // no display can be opened the box is written to standard error as
@@ -6,9 +6,7 @@
 // appended to it as one line "caption<TAB>flags<TAB>text" with line breaks
 // in the text written as \n, so that a test driving the real program can see
 // what it showed.
-#include <windows.h>
-
-#include <SDL.h>
+#include "sdl_backend.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,9 +51,9 @@ Uint32 SdlFlagsFor(UINT type) {
 
 extern "C" void SetMessageBoxHook(MessageBoxHook hook) { installedHook = hook; }
 
-extern "C" int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
-  if (text == nullptr) text = "";
-  if (caption == nullptr) caption = "Error";
+namespace win32_backend {
+
+int ShowMessageBox(const char* text, const char* caption, UINT type) {
   AppendToLog(text, caption, type);
   if (installedHook != nullptr) return installedHook(text, caption, type);
 
@@ -81,3 +79,5 @@ extern "C" int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) 
   }
   return IDOK;
 }
+
+}  // namespace win32_backend

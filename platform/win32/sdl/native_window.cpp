@@ -1,47 +1,166 @@
 // The SDL window behind a window record. X11 fixes a window's visual when it
-// is made, so an OpenGL window is only made once its pixel format is known.
-#include "window_table.h"
+// is made, so an OpenGL window is only made once its pixel format is known;
+// a window shown before that gets a plain one, replaced when the format comes.
+#include "sdl_backend.h"
 
-#include "shared/window_frame.h"
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include "core/frame.h"
 
 namespace win32_sdl {
+namespace {
 
-bool RealiseNativeWindow(WindowRecord* record, bool withGl) {
-  if (record->native != nullptr) {
-    if (record->nativeHasGl || !withGl) return true;
-    DestroyNativeWindow(record);  // shown before its pixel format was set
-  }
-  Uint32 flags = SDL_WINDOW_HIDDEN;
-  if (withGl) flags |= SDL_WINDOW_OPENGL;
-  if ((record->style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
-  if (record->style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
-  if (record->fullscreen) {
-    flags |= SDL_WINDOW_FULLSCREEN;
-  } else if (record->exStyle & WS_EX_TOPMOST) {
-    flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-  }
-  RECT frame = win32_frame::FrameFor(record->style, FALSE);
-  int width = record->clientWidth > 0 ? record->clientWidth : 1;
-  int height = record->clientHeight > 0 ? record->clientHeight : 1;
-  if (record->fullscreen) {
-    width = record->fullscreenMode.w;
-    height = record->fullscreenMode.h;
-  }
-  record->native = SDL_CreateWindow(record->title.c_str(), record->x + frame.left,
-                                    record->y + frame.top, width, height, flags);
-  if (record->native == nullptr) return false;
-  record->nativeHasGl = withGl;
-  if (record->fullscreen) SDL_SetWindowDisplayMode(record->native, &record->fullscreenMode);
-  ApplyCursorVisibility();
-  if (record->shown) SDL_ShowWindow(record->native);
-  return true;
+// OpenGL's attributes for the window about to be made with this format.
+void ApplyPixelFormat(const win32_core::PixelFormat& format) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, format.red);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, format.green);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, format.blue);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format.alpha);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depth);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format.stencil);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, format.accumRed);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, format.accumGreen);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, format.accumBlue);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, format.accumAlpha);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffer ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 }
 
-void DestroyNativeWindow(WindowRecord* record) {
-  if (record->native == nullptr) return;
-  SDL_DestroyWindow(record->native);
-  record->native = nullptr;
-  record->nativeHasGl = false;
+void DestroyNative(NativeWindow* native) {
+  if (native->window == nullptr) return;
+  SDL_DestroyWindow(native->window);
+  *native = NativeWindow();
+}
+
+}  // namespace
+
+win32_core::Window* FindWindowByNativeId(Uint32 windowId) {
+  struct Search {
+    Uint32 id;
+    win32_core::Window* found;
+  } search = {windowId, nullptr};
+  win32_core::ForEachWindow(
+      [](win32_core::Window* window, void* context) {
+        Search* s = static_cast<Search*>(context);
+        NativeWindow* native = NativeOf(window);
+        if (native->window != nullptr && SDL_GetWindowID(native->window) == s->id) s->found = window;
+      },
+      &search);
+  return search.found;
+}
+
+win32_core::Window* WindowWithKeyboard() {
+  struct Search {
+    Display* display;
+    ::Window focus;
+    win32_core::Window* found;
+  } search = {nullptr, 0, nullptr};
+  win32_core::ForEachWindow(
+      [](win32_core::Window* window, void* context) {
+        Search* s = static_cast<Search*>(context);
+        NativeWindow* native = NativeOf(window);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (s->found != nullptr || native->window == nullptr ||
+            !SDL_GetWindowWMInfo(native->window, &info) || info.subsystem != SDL_SYSWM_X11) {
+          return;
+        }
+        if (s->display == nullptr) {
+          s->display = info.info.x11.display;
+          int revert = 0;
+          XGetInputFocus(s->display, &s->focus, &revert);
+        }
+        if (info.info.x11.window == s->focus) s->found = window;
+      },
+      &search);
+  return search.found;
 }
 
 }  // namespace win32_sdl
+
+using namespace win32_sdl;
+
+namespace win32_backend {
+
+void AttachWindow(win32_core::Window* window) { window->native = new NativeWindow; }
+
+void ReleaseWindow(win32_core::Window* window) {
+  NativeWindow* native = NativeOf(window);
+  if (native == nullptr) return;
+  DestroyNative(native);
+  delete native;
+  window->native = nullptr;
+}
+
+bool RealiseWindow(win32_core::Window* window, const win32_core::PixelFormat* format) {
+  NativeWindow* native = NativeOf(window);
+  if (native->window != nullptr) {
+    if (native->hasGl || format == nullptr) return true;
+    DestroyNative(native);  // shown before its pixel format was set
+  }
+  if (format != nullptr) ApplyPixelFormat(*format);
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (format != nullptr) flags |= SDL_WINDOW_OPENGL;
+  if ((window->style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
+  if (window->style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
+  if (window->fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN;
+  } else if (window->exStyle & WS_EX_TOPMOST) {
+    flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  }
+  RECT frame = win32_frame::FrameFor(window->style, FALSE);
+  int width = window->clientWidth > 0 ? window->clientWidth : 1;
+  int height = window->clientHeight > 0 ? window->clientHeight : 1;
+  native->window = SDL_CreateWindow(window->title.c_str(), window->x + frame.left,
+                                    window->y + frame.top, width, height, flags);
+  if (native->window == nullptr) return false;
+  native->hasGl = format != nullptr;
+  native->fullscreen = window->fullscreen;
+  if (window->fullscreen) {
+    SDL_DisplayMode mode = {};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+      mode.w = window->fullscreenMode.width;
+      mode.h = window->fullscreenMode.height;
+      SDL_DisplayMode closest = {};
+      if (SDL_GetClosestDisplayMode(0, &mode, &closest) != nullptr) {
+        SDL_SetWindowDisplayMode(native->window, &closest);
+      }
+    }
+  }
+  ApplyPointerVisibility();
+  UpdateNativeWindow(window);
+  return true;
+}
+
+// Brings the SDL window to the record's state, doing only what changed.
+void UpdateNativeWindow(win32_core::Window* window) {
+  NativeWindow* native = NativeOf(window);
+  if (native == nullptr || native->window == nullptr) return;
+  if (native->fullscreen && !window->fullscreen) {
+    SDL_SetWindowFullscreen(native->window, 0);
+    native->fullscreen = false;
+  }
+  if (!window->shown) {
+    if (native->shown) SDL_HideWindow(native->window);
+    native->shown = false;
+    return;
+  }
+  if (!native->shown) {
+    SDL_ShowWindow(native->window);
+    native->shown = true;
+  }
+  if (window->minimized) {
+    if (!native->minimized) SDL_MinimizeWindow(native->window);
+  } else if (window->maximized) {
+    if (!native->maximized) SDL_MaximizeWindow(native->window);
+  } else if (native->minimized || native->maximized) {
+    SDL_RestoreWindow(native->window);
+  }
+  if (!window->minimized && !native->minimized) SDL_RaiseWindow(native->window);
+  native->minimized = window->minimized;
+  native->maximized = window->maximized;
+}
+
+}  // namespace win32_backend

@@ -1,8 +1,14 @@
-// Lazy start of SDL's video subsystem. SDL is shared with the audio layer,
-// so only the subsystems this layer needs are started, and never stopped.
-#include "window_table.h"
+// SDL's video: started lazily and never stopped (SDL is shared with the
+// audio library, so only the subsystems this backend needs are started), the
+// display's modes, and the pointer. Every call is let through.
+#include "sdl_backend.h"
 
 namespace win32_sdl {
+namespace {
+
+bool pointerVisible = true;
+
+}  // namespace
 
 bool VideoReady() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
@@ -19,7 +25,47 @@ bool EnsureVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   // Key presses arrive as key messages only; no text events.
   SDL_StopTextInput();
+  ApplyPointerVisibility();
   return true;
 }
 
+void ApplyPointerVisibility() {
+  if (VideoReady()) SDL_ShowCursor(pointerVisible ? SDL_ENABLE : SDL_DISABLE);
+}
+
 }  // namespace win32_sdl
+
+namespace win32_backend {
+
+bool AdmitCall(const char*, const CallArguments&) { return true; }
+
+bool OpenDisplay() { return win32_sdl::EnsureVideo(); }
+
+void DesktopMode(int* width, int* height, int* bitsPerPixel) {
+  SDL_DisplayMode desktop = {};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return;
+  *width = desktop.w;
+  *height = desktop.h;
+  *bitsPerPixel = static_cast<int>(SDL_BITSPERPIXEL(desktop.format));
+}
+
+// A mode of the first display with that size and depth.
+bool OffersMode(int width, int height, int bitsPerPixel) {
+  int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+    if (mode.w == width && mode.h == height &&
+        static_cast<int>(SDL_BITSPERPIXEL(mode.format)) == bitsPerPixel) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void SetPointerVisible(bool visible) {
+  win32_sdl::pointerVisible = visible;
+  if (win32_sdl::EnsureVideo()) win32_sdl::ApplyPointerVisibility();
+}
+
+}  // namespace win32_backend

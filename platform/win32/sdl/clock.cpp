@@ -1,23 +1,18 @@
-// Kernel services: the program's module handle, a wrapping millisecond tick
-// count and the UTC wall clock.
-#include <windows.h>
+// The clocks: a wrapping millisecond tick count and the UTC wall clock.
+#include "sdl_backend.h"
 
 #include <chrono>
 #include <ctime>
 
-extern "C" HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
-  static HINSTANCE__ program;
-  return moduleName == nullptr ? &program : nullptr;  // only the program itself is known
-}
+namespace win32_backend {
 
-extern "C" DWORD WINAPI GetTickCount(void) {
+DWORD TickCount() {
   auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
   auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count();
   return static_cast<DWORD>(static_cast<uint64_t>(milliseconds));
 }
 
-extern "C" void WINAPI GetSystemTime(SYSTEMTIME* time) {
-  if (time == nullptr) return;
+void UtcTime(SYSTEMTIME* time) {
   auto now = std::chrono::system_clock::now();
   auto milliseconds =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
@@ -33,3 +28,5 @@ extern "C" void WINAPI GetSystemTime(SYSTEMTIME* time) {
   time->wSecond = static_cast<WORD>(utc.tm_sec);
   time->wMilliseconds = static_cast<WORD>(milliseconds % 1000);
 }
+
+}  // namespace win32_backend

@@ -1,7 +1,7 @@
-// Which pixel-format requests the platform backends can serve: RGBA windows
+// Which pixel-format requests can be served: RGBA windows
 // with OpenGL, in the main plane, at 15, 16, 24 or 32 colour bits.
-#ifndef POMREL_PLATFORM_PIXEL_FORMAT_RULES_H
-#define POMREL_PLATFORM_PIXEL_FORMAT_RULES_H
+#ifndef POMREL_PLATFORM_WIN32_CORE_PIXEL_FORMAT_RULES_H
+#define POMREL_PLATFORM_WIN32_CORE_PIXEL_FORMAT_RULES_H
 
 #include <windows.h>
 

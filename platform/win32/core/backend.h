@@ -1,0 +1,93 @@
+// What a backend supplies to the Win32 core: everything that reaches outside
+// the process. The core (this folder) decides by itself everything the
+// platform decides: classes and atoms, windows and their styles and frames,
+// the message queue with its filter and order, sent and posted messages,
+// user data, DefWindowProcA, device contexts, pixel-format numbering, the
+// display-mode and cursor rules. A backend puts windows on a screen, makes
+// OpenGL contexts, knows the display modes, shows message boxes, reports
+// input and tells the time. Exactly one backend is linked into a program:
+// platform/win32/sdl (SDL2 on X11) or platform/win32/double (scripted, for
+// tests).
+//
+// The core calls these on the thread that owns the windows. A backend
+// reports input only through win32_core::DeliverInput (core/input.h), and
+// only while the core is inside PumpInput or WaitForInput.
+#ifndef POMREL_PLATFORM_WIN32_CORE_BACKEND_H
+#define POMREL_PLATFORM_WIN32_CORE_BACKEND_H
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace win32_core {
+struct Window;
+struct PixelFormat;
+}  // namespace win32_core
+
+namespace win32_backend {
+
+// How a call's arguments read ("0x80000000", "\"pomrel!\"", "NULL"), made only
+// when the backend asks, and the call's main record where it has one (the
+// WNDCLASSEXA, PIXELFORMATDESCRIPTOR or DisplaySettingsCall passed).
+class CallArguments {
+ public:
+  template <typename Describe>
+  explicit CallArguments(const Describe& describe, const void* record = nullptr)
+      : context_(&describe),
+        read_([](const void* context) { return (*static_cast<const Describe*>(context))(); }),
+        record_(record) {}
+  std::vector<std::string> Read() const { return read_(context_); }
+  const void* Record() const { return record_; }
+
+ private:
+  const void* context_;
+  std::vector<std::string> (*read_)(const void*);
+  const void* record_;
+};
+
+// The record of a ChangeDisplaySettingsA call.
+struct DisplaySettingsCall {
+  const DEVMODEA* mode;
+  DWORD flags;
+};
+
+// Every operation of the subset passes here first, before it does anything.
+// False makes the operation fail at once with its failure value.
+bool AdmitCall(const char* operation, const CallArguments& arguments);
+
+// The display. OpenDisplay is false when there is no display to put a
+// window on; the others are asked only after it succeeded.
+bool OpenDisplay();
+void DesktopMode(int* width, int* height, int* bitsPerPixel);
+bool OffersMode(int width, int height, int bitsPerPixel);
+void SetPointerVisible(bool visible);
+
+// Windows. The core tells the backend of each window it makes and ends.
+// A window gets its native window when it is first shown or gets its pixel
+// format (X fixes a window's visual when it is made); with a format, one that
+// OpenGL can draw into. The native window follows the record's state:
+// shown or hidden, minimised, maximised, full screen in the record's mode.
+void AttachWindow(win32_core::Window* window);
+void ReleaseWindow(win32_core::Window* window);
+bool RealiseWindow(win32_core::Window* window, const win32_core::PixelFormat* format);
+void UpdateNativeWindow(win32_core::Window* window);
+
+// Input: delivers what has arrived, or waits until something arrives.
+void PumpInput();
+bool WaitForInput();
+
+// OpenGL contexts of windows with a pixel format. A new context is not current.
+bool CreateGlContext(win32_core::Window* window, void** context);
+bool MakeGlContextCurrent(win32_core::Window* window, void* context);  // window null: none
+void DeleteGlContext(void* context);
+bool SwapWindowBuffers(win32_core::Window* window);
+
+// Message boxes and clocks.
+int ShowMessageBox(const char* text, const char* caption, UINT type);
+DWORD TickCount();
+void UtcTime(SYSTEMTIME* time);
+
+}  // namespace win32_backend
+
+#endif

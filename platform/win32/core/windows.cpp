@@ -1,0 +1,277 @@
+// Windows: creation with the messages it sends, destruction, showing, the
+// frame, user data and the device context.
+#include <map>
+
+#include "core/core.h"
+#include "core/frame.h"
+#include "core/inspection.h"
+
+namespace win32_core {
+namespace {
+
+std::map<HWND, Window> windows;
+std::vector<WindowSummary> history;  // every window made since the last reset
+uintptr_t windowSerial = 0;
+
+template <typename Handle>
+Handle MakeHandle(uintptr_t base, uintptr_t serial) {
+  return reinterpret_cast<Handle>(base + serial * 0x10);
+}
+
+CREATESTRUCTA CreationRecord(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
+                             int x, int y, int width, int height, HWND parent, HMENU menu,
+                             HINSTANCE instance, LPVOID param) {
+  CREATESTRUCTA creation = {};
+  creation.lpCreateParams = param;
+  creation.hInstance = instance;
+  creation.hMenu = menu;
+  creation.hwndParent = parent;
+  creation.cy = height;
+  creation.cx = width;
+  creation.y = y;
+  creation.x = x;
+  creation.style = static_cast<LONG>(style);
+  creation.lpszName = windowName;
+  creation.lpszClass = className;
+  creation.dwExStyle = exStyle;
+  return creation;
+}
+
+void MarkEnded(HWND handle) {
+  for (WindowSummary& summary : history) {
+    if (summary.handle == handle) summary.alive = false;
+  }
+}
+
+// A topmost pop-up made while the display mode is changed, covering the
+// whole display in that mode, is what the platform shows full screen.
+bool CoversChangedMode(DWORD style, DWORD exStyle, int x, int y, int width, int height,
+                       DisplayMode* mode) {
+  if (!(style & WS_POPUP) || !(exStyle & WS_EX_TOPMOST) || !ChangedDisplayMode(mode)) return false;
+  return x <= 0 && y <= 0 && x + width >= mode->width && y + height >= mode->height;
+}
+
+// Pop-ups and children learn their size as they are made; an overlapped
+// window only when it is first shown.
+bool SizedAtCreation(DWORD style) { return (style & (WS_POPUP | WS_CHILD)) != 0; }
+
+}  // namespace
+
+Window* FindWindow(HWND handle) {
+  auto found = windows.find(handle);
+  return found == windows.end() ? nullptr : &found->second;
+}
+
+Window* FindWindowByDeviceContext(HDC deviceContext) {
+  if (deviceContext == nullptr) return nullptr;
+  for (auto& entry : windows) {
+    if (entry.second.deviceContext == deviceContext) return &entry.second;
+  }
+  return nullptr;
+}
+
+bool ClassHasWindows(const std::string& className) {
+  for (auto& entry : windows) {
+    if (entry.second.className == className) return true;
+  }
+  return false;
+}
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window* record = FindWindow(window);
+  if (record == nullptr) return 0;
+  return record->procedure(window, message, wParam, lParam);
+}
+
+void SendSize(HWND window, WPARAM kind) {
+  Window* record = FindWindow(window);
+  if (record == nullptr) return;
+  LPARAM size = kind == SIZE_MINIMIZED ? 0 : MAKELPARAM(record->clientWidth, record->clientHeight);
+  Send(window, WM_SIZE, kind, size);
+}
+
+void ResetWindows() {
+  for (auto& entry : windows) win32_backend::ReleaseWindow(&entry.second);
+  windows.clear();
+  history.clear();
+}
+
+std::vector<WindowSummary> WindowHistory() { return history; }
+
+int DeviceContextsHeld() {
+  int held = 0;
+  for (auto& entry : windows) held += entry.second.deviceContextsHeld;
+  return held;
+}
+
+void ForEachWindow(void (*visit)(Window* window, void* context), void* context) {
+  for (auto& entry : windows) visit(&entry.second, context);
+}
+
+}  // namespace win32_core
+
+using namespace win32_core;
+using win32_backend::AdmitCall;
+using win32_backend::CallArguments;
+
+extern "C" BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
+  auto describe = [&] {
+    return std::vector<std::string>{RectText(rect), FormatHex(style), Number(menu), FormatHex(exStyle)};
+  };
+  if (!AdmitCall("AdjustWindowRectEx", CallArguments(describe)) || rect == nullptr) return FALSE;
+  win32_frame::GrowByFrame(rect, style, menu);
+  return TRUE;
+}
+
+extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName,
+                                       DWORD style, int x, int y, int width, int height,
+                                       HWND parent, HMENU menu, HINSTANCE instance,
+                                       LPVOID param) {
+  auto describe = [&] {
+    return std::vector<std::string>{FormatHex(exStyle), Quote(className), Quote(windowName),
+                                    FormatHex(style), Number(x), Number(y), Number(width),
+                                    Number(height), FormatPointer(parent), FormatPointer(menu),
+                                    FormatPointer(instance), FormatPointer(param)};
+  };
+  if (!AdmitCall("CreateWindowExA", CallArguments(describe))) return nullptr;
+  std::string canonicalClass;
+  WNDPROC procedure = FindClassProcedure(className, &canonicalClass);
+  if (procedure == nullptr || !win32_backend::OpenDisplay()) return nullptr;
+
+  int screenWidth = 0, screenHeight = 0, screenBits = 0;
+  win32_backend::DesktopMode(&screenWidth, &screenHeight, &screenBits);
+  int outerWidth = width, outerHeight = height;
+  win32_frame::ClampToLargestTrackingSize(style, screenWidth, screenHeight, &outerWidth,
+                                          &outerHeight);
+
+  ++windowSerial;
+  HWND handle = MakeHandle<HWND>(0x10000, windowSerial);
+  Window& record = windows[handle];
+  record.handle = handle;
+  record.deviceContext = MakeHandle<HDC>(0x20000, windowSerial);
+  record.procedure = procedure;
+  record.className = canonicalClass;
+  record.title = windowName != nullptr ? windowName : "";
+  record.style = style;
+  record.exStyle = exStyle;
+  record.x = x;
+  record.y = y;
+  record.width = outerWidth;
+  record.height = outerHeight;
+  RECT frame = win32_frame::FrameFor(style, menu != nullptr);
+  record.clientWidth = outerWidth - frame.left - frame.right;
+  record.clientHeight = outerHeight - frame.top - frame.bottom;
+  if (record.clientWidth < 0) record.clientWidth = 0;
+  if (record.clientHeight < 0) record.clientHeight = 0;
+  record.fullscreen = CoversChangedMode(style, exStyle, x, y, outerWidth, outerHeight,
+                                        &record.fullscreenMode);
+  record.needsSize = !SizedAtCreation(style);
+  history.push_back(WindowSummary{handle, exStyle, style, x, y, width, height, true});
+  win32_backend::AttachWindow(&record);
+
+  CREATESTRUCTA creation = CreationRecord(exStyle, className, windowName, style, x, y, outerWidth,
+                                          outerHeight, parent, menu, instance, param);
+  if (Send(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&creation)) == -1) {
+    DestroyWindow(handle);
+    return nullptr;
+  }
+  if (SizedAtCreation(style)) SendSize(handle, SIZE_RESTORED);
+  if (FindWindow(handle) == nullptr) return nullptr;  // the procedure destroyed it
+  if (style & WS_VISIBLE) ShowWindow(handle, SW_SHOW);
+  return handle;
+}
+
+extern "C" BOOL WINAPI DestroyWindow(HWND window) {
+  auto describe = [&] { return std::vector<std::string>{FormatPointer(window)}; };
+  if (!AdmitCall("DestroyWindow", CallArguments(describe)) || FindWindow(window) == nullptr) {
+    return FALSE;
+  }
+  Send(window, WM_DESTROY, 0, 0);
+  Window* record = FindWindow(window);
+  if (record == nullptr) return TRUE;  // destroyed again from inside WM_DESTROY
+  DetachContextFrom(record);
+  win32_backend::ReleaseWindow(record);
+  DiscardMessagesFor(window);
+  MarkEnded(window);
+  windows.erase(window);
+  return TRUE;
+}
+
+extern "C" BOOL WINAPI ShowWindow(HWND window, int command) {
+  auto describe = [&] { return std::vector<std::string>{FormatPointer(window), Number(command)}; };
+  if (!AdmitCall("ShowWindow", CallArguments(describe))) return FALSE;
+  Window* record = FindWindow(window);
+  if (record == nullptr) return FALSE;
+  BOOL wasVisible = record->shown ? TRUE : FALSE;
+  if (command == SW_HIDE) {
+    record->shown = false;
+    win32_backend::UpdateNativeWindow(record);
+    return wasVisible;
+  }
+  record->shown = true;
+  if (!win32_backend::RealiseWindow(record, nullptr)) return wasVisible;
+  WPARAM sizeKind = SIZE_RESTORED;
+  bool sizeChanged = record->needsSize;
+  if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) {
+    sizeChanged = !record->minimized;
+    record->minimized = true;
+    sizeKind = SIZE_MINIMIZED;
+  } else if (command == SW_MAXIMIZE) {
+    sizeChanged = sizeChanged || record->minimized || !record->maximized;
+    record->minimized = false;
+    record->maximized = true;
+    sizeKind = SIZE_MAXIMIZED;
+  } else if (command != SW_SHOW) {  // SW_SHOWNORMAL and SW_RESTORE restore
+    sizeChanged = sizeChanged || record->minimized || record->maximized;
+    record->minimized = false;
+    record->maximized = false;
+  } else if (record->maximized) {
+    sizeKind = SIZE_MAXIMIZED;
+  }
+  record->needsSize = false;
+  win32_backend::UpdateNativeWindow(record);
+  if (sizeChanged) SendSize(window, sizeKind);
+  return wasVisible;
+}
+
+extern "C" LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
+  auto describe = [&] {
+    return std::vector<std::string>{FormatPointer(window), Number(index),
+                                    FormatHex(static_cast<uint64_t>(value))};
+  };
+  if (!AdmitCall("SetWindowLongPtrA", CallArguments(describe))) return 0;
+  Window* record = FindWindow(window);
+  if (record == nullptr || index != GWLP_USERDATA) return 0;
+  LONG_PTR previous = record->userData;
+  record->userData = value;
+  return previous;
+}
+
+extern "C" LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index) {
+  auto describe = [&] { return std::vector<std::string>{FormatPointer(window), Number(index)}; };
+  if (!AdmitCall("GetWindowLongPtrA", CallArguments(describe))) return 0;
+  Window* record = FindWindow(window);
+  if (record == nullptr || index != GWLP_USERDATA) return 0;
+  return record->userData;
+}
+
+// Every window keeps its own device context for its whole life (CS_OWNDC).
+extern "C" HDC WINAPI GetDC(HWND window) {
+  auto describe = [&] { return std::vector<std::string>{FormatPointer(window)}; };
+  if (!AdmitCall("GetDC", CallArguments(describe))) return nullptr;
+  Window* record = FindWindow(window);
+  if (record == nullptr) return nullptr;
+  ++record->deviceContextsHeld;
+  return record->deviceContext;
+}
+
+extern "C" int WINAPI ReleaseDC(HWND window, HDC deviceContext) {
+  auto describe = [&] {
+    return std::vector<std::string>{FormatPointer(window), FormatPointer(deviceContext)};
+  };
+  if (!AdmitCall("ReleaseDC", CallArguments(describe))) return 0;
+  Window* record = FindWindow(window);
+  if (record == nullptr || record->deviceContext != deviceContext) return 0;
+  if (record->deviceContextsHeld > 0) --record->deviceContextsHeld;
+  return 1;
+}
