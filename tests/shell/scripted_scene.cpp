@@ -1,9 +1,9 @@
 #include "scripted_scene.h"
 
 #include "scene.h"
-#include "win32_double.h"
 
 ScriptedScene scriptedScene;
+size_t (*countPlatformCalls)() = [] { return size_t(0); };
 
 int ScriptedScene::Count(const std::string& name) const {
   int n = 0;
@@ -12,7 +12,7 @@ int ScriptedScene::Count(const std::string& name) const {
 }
 
 static void Record(const char* name, DWORD elapsed = 0) {
-  scriptedScene.events.push_back({name, win32_double::Calls().size(), elapsed});
+  scriptedScene.events.push_back({name, countPlatformCalls(), elapsed});
 }
 
 BOOL SceneStart(DisplayWindow* display, KeyTable* keys) {
@@ -20,6 +20,7 @@ BOOL SceneStart(DisplayWindow* display, KeyTable* keys) {
   scriptedScene.window = display;
   scriptedScene.keys = keys;
   scriptedScene.recordAtStart = *display;
+  scriptedScene.startRecords.push_back(*display);
   scriptedScene.userDataIsTheRecord =
       GetWindowLongPtrA(display->window, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(display);
   return scriptedScene.startResult;

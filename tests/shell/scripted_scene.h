@@ -1,5 +1,6 @@
-// A scene for driving the shell alone: it records when it is called, relative
-// to the double's call log, and lets each test decide what a frame does.
+// A scene for driving the shell alone: it records when it is called (relative
+// to the double's call log where a test counts the platform's calls) and
+// lets each test decide what a frame does.
 #ifndef POMREL_TESTS_SCRIPTED_SCENE_H
 #define POMREL_TESTS_SCRIPTED_SCENE_H
 
@@ -11,7 +12,7 @@
 
 struct SceneEvent {
   std::string name;     // "SceneStart", "SceneStep", "SceneRender", "SceneStop"
-  size_t callIndex;     // how many Win32 calls the double had recorded by then
+  size_t callIndex;     // how many platform calls countPlatformCalls said had been made by then
   DWORD elapsed;        // for SceneStep
 };
 
@@ -21,6 +22,7 @@ struct ScriptedScene {
   DisplayWindow* window = nullptr;  // valid only while WinMain runs
   KeyTable* keys = nullptr;
   DisplayWindow recordAtStart = {};        // a copy taken by the latest SceneStart
+  std::vector<DisplayWindow> startRecords; // a copy taken by every SceneStart
   bool userDataIsTheRecord = false;        // the window's user data was the record passed
   std::function<void(int frame)> onStep;  // frame counts from 0 across the whole run
   int frames = 0;
@@ -29,5 +31,8 @@ struct ScriptedScene {
 };
 
 extern ScriptedScene scriptedScene;
+
+// Counts the platform calls made so far, for SceneEvent::callIndex; none by default.
+extern size_t (*countPlatformCalls)();
 
 #endif

@@ -19,6 +19,7 @@ class ShellTest : public ::testing::Test {
     win32_double::Reset();
     win32_double::SetCallLimit(20000);
     scriptedScene = ScriptedScene();
+    countPlatformCalls = [] { return win32_double::Calls().size(); };
   }
 
   int RunWinMain() {

@@ -25,6 +25,9 @@ Platform CurrentPlatform();
 // milliseconds (long enough for the keyboard to repeat it).
 bool PressKeys(const std::string& title, const std::vector<UINT>& keys);
 bool HoldKey(const std::string& title, UINT key, int milliseconds);
+// Only presses the key, or only releases it.
+bool PressKeyDown(const std::string& title, UINT key);
+bool ReleaseKey(const std::string& title, UINT key);
 // Asks the window to close, as a window manager's close box does.
 bool RequestClose(const std::string& title);
 

@@ -25,6 +25,16 @@ bool HoldKey(const std::string&, UINT key, int milliseconds) {
   return true;
 }
 
+bool PressKeyDown(const std::string&, UINT key) {
+  win32_double::PostInput(WM_KEYDOWN, key, 1);
+  return true;
+}
+
+bool ReleaseKey(const std::string&, UINT key) {
+  win32_double::PostInput(WM_KEYUP, key, 1 | (LPARAM(3) << 30));
+  return true;
+}
+
 bool RequestClose(const std::string&) {
   win32_double::PostInput(WM_SYSCOMMAND, SC_CLOSE, 0);
   return true;

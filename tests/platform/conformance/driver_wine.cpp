@@ -101,6 +101,15 @@ bool HoldKey(const std::string& title, UINT key, int milliseconds) {
                  std::to_string(milliseconds / 1000.0) + " keyup " + name);
 }
 
+static bool KeyAction(const std::string& title, const char* action, UINT key) {
+  std::string window = XWindow(title);
+  return !window.empty() &&
+         RunUnix("xdotool windowfocus --sync " + window + " " + action + " " + XdotoolKeyName(key));
+}
+
+bool PressKeyDown(const std::string& title, UINT key) { return KeyAction(title, "keydown", key); }
+bool ReleaseKey(const std::string& title, UINT key) { return KeyAction(title, "keyup", key); }
+
 bool RequestClose(const std::string& title) {
   std::string window = XWindow(title);
   return !window.empty() &&

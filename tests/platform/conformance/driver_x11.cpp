@@ -23,6 +23,15 @@ bool HoldKey(const std::string& title, UINT key, int milliseconds) {
                             " sleep " + std::to_string(milliseconds / 1000.0) + " keyup " + name);
 }
 
+static bool KeyAction(const std::string& title, const char* action, UINT key) {
+  unsigned long window = x11_input::FindWindow(title);
+  return window != 0 && x11_input::Xdotool("windowfocus --sync " + std::to_string(window) + " " +
+                                           action + " " + XdotoolKeyName(key));
+}
+
+bool PressKeyDown(const std::string& title, UINT key) { return KeyAction(title, "keydown", key); }
+bool ReleaseKey(const std::string& title, UINT key) { return KeyAction(title, "keyup", key); }
+
 bool RequestClose(const std::string& title) {
   unsigned long window = x11_input::FindWindow(title);
   return window != 0 && x11_input::SendCloseRequest(window);
