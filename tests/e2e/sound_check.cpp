@@ -65,17 +65,22 @@ bool ReadWav(const std::vector<unsigned char>& file, Recording* out) {
   return false;
 }
 
-bool ReadRecording(const char* path, Recording* out) {
+bool ReadWholeFile(const char* path, std::vector<unsigned char>* data) {
   std::FILE* in = std::fopen(path, "rb");
   if (in == nullptr) {
     std::perror(path);
     return false;
   }
-  std::vector<unsigned char> file;
   unsigned char chunk[65536];
   size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) file.insert(file.end(), chunk, chunk + got);
+  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) data->insert(data->end(), chunk, chunk + got);
   std::fclose(in);
+  return true;
+}
+
+bool ReadRecording(const char* path, Recording* out) {
+  std::vector<unsigned char> file;
+  if (!ReadWholeFile(path, &file)) return false;
   if (file.size() >= 4 && std::memcmp(file.data(), "RIFF", 4) == 0) return ReadWav(file, out);
   out->samples.resize(file.size() / 4 * 2);
   for (size_t i = 0; i < out->samples.size(); ++i) {
@@ -85,16 +90,8 @@ bool ReadRecording(const char* path, Recording* out) {
 }
 
 bool RenderModule(const char* path, int rate, size_t frames, std::vector<int16_t>* out) {
-  std::FILE* in = std::fopen(path, "rb");
-  if (in == nullptr) {
-    std::perror(path);
-    return false;
-  }
   std::vector<unsigned char> data;
-  unsigned char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) data.insert(data.end(), chunk, chunk + got);
-  std::fclose(in);
+  if (!ReadWholeFile(path, &data)) return false;
   openmpt_module* module = openmpt_module_create_from_memory2(
       data.data(), data.size(), openmpt_log_func_silent, nullptr, nullptr, nullptr, nullptr, nullptr,
       nullptr);

@@ -30,7 +30,9 @@ class OffscreenContext {
     if (display_ == EGL_NO_DISPLAY) return;
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // The display stays initialised for the rest of the process, as a
+    // program's would: terminating it unloads Mesa's driver, and what the
+    // driver's compiler set up once per process would then show as leaked.
   }
   bool current() const { return current_; }
 

@@ -89,13 +89,7 @@ int LiveDeviceContexts() { return win32_core::DeviceContextsHeld(); }
 int CursorCounter() { return win32_core::CursorCounter(); }
 HGLRC CurrentContext() { return win32_core::CurrentGlContext(); }
 
-std::vector<WindowInfo> Windows() {
-  std::vector<WindowInfo> infos;
-  for (const win32_core::WindowSummary& w : win32_core::WindowHistory()) {
-    infos.push_back(WindowInfo{w.handle, w.exStyle, w.style, w.x, w.y, w.width, w.height, w.alive});
-  }
-  return infos;
-}
+std::vector<WindowInfo> Windows() { return win32_core::WindowHistory(); }
 
 std::string FormatPointer(const void* pointer) { return win32_core::FormatPointer(pointer); }
 std::string FormatHex(uint64_t value) { return win32_core::FormatHex(value); }

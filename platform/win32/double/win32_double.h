@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "core/inspection.h"
+
 namespace win32_double {
 
 // args are printed readably: flags and styles as hex ("0x80000000"), texts
@@ -78,12 +80,7 @@ const std::vector<Box>& Boxes();
 
 // Every window made since Reset, in creation order; width and height are the
 // outer size CreateWindowExA was given.
-struct WindowInfo {
-  HWND handle;
-  DWORD exStyle, style;
-  int x, y, width, height;
-  bool alive;
-};
+using WindowInfo = win32_core::WindowSummary;
 std::vector<WindowInfo> Windows();
 
 int LiveContexts();        // made by wglCreateContext and not deleted
