@@ -1,16 +1,12 @@
-// One decoder through ImageLoader::ReadImageFile: libFuzzer's bytes, made
-// recognisable as that decoder's format, as a file on disk.
+// One decoder through ImageLoader::ReadImageBytes: libFuzzer's bytes, made
+// recognisable as that decoder's format.
 #include <stdint.h>
 #include <string.h>
 
 #include <vector>
 
 #include "image_loader.h"
-#include "memory_file.h"
 #include "recognisable.h"
-#include "testing/message_box_hook.h"
-
-static int AnswerOk(const char*, const char*, unsigned int) { return IDOK; }
 
 static void CountProgress(float, int) {}
 
@@ -18,8 +14,7 @@ static void CountProgress(float, int) {}
 // reach a texture), so that the sanitizers see a buffer smaller than its
 // description says.
 static unsigned SumPixels(const ImageLoader& loader) {
-  if (loader.pixels == NULL) return 0;
-  if (loader.bitsPerPixel != 24 && loader.bitsPerPixel != 32) return 0;
+  if (!HoldsUploadablePicture(&loader)) return 0;
   uint64_t size = (uint64_t)loader.width * loader.height * (loader.bitsPerPixel / 8u);
   unsigned sum = 0;
   for (uint64_t i = 0; i < size; i += 61) sum += loader.pixels[i];
@@ -27,19 +22,12 @@ static unsigned SumPixels(const ImageLoader& loader) {
   return sum;
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetMessageBoxHook(AnswerOk);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<unsigned char> file(data, data + size);
   MakeRecognisable(&file);
-  const char* path = WriteMemoryFile(file.data(), file.size());
-
   ImageLoader loader;
   loader.progress = CountProgress;
-  loader.ReadImageFile(path, 0);
+  loader.ReadImageBytes(file.data(), file.size(), 0);
   volatile unsigned sum = SumPixels(loader);
   (void)sum;
   return 0;

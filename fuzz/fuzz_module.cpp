@@ -1,4 +1,4 @@
-// The audio library's BASS_MusicLoad on libFuzzer's bytes as a module file,
+// The audio library's BASS_MusicLoad on libFuzzer's bytes as a module in memory,
 // then a second of the mixer's output at 44100 Hz when it loaded.
 #include <bass.h>
 
@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "memory_file.h"
 #include "core/layer_state.h"
 #include "testing/bass_seams.h"
 
@@ -31,8 +30,8 @@ static void ForgetModules() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const char* path = WriteMemoryFile(data, size);
-  HMUSIC music = BASS_MusicLoad(FALSE, path, 0, 0, BASS_MUSIC_LOOP, 0);
+  if (size == 0) return 0;  // from memory a length of 0 is a wrong argument, not a module
+  HMUSIC music = BASS_MusicLoad(TRUE, data, 0, (DWORD)size, BASS_MUSIC_LOOP, 0);
   int code = BASS_ErrorGetCode();
   if (music == 0) {
     if (code != BASS_ERROR_FILEFORM && code != BASS_ERROR_MEM) abort();

@@ -1,20 +1,25 @@
+#include "byte_source.h"
 #include "image_loader.h"
 #include "little_endian.h"
 #include "picture_buffer.h"
 #include "pixel_reading.h"
 
-static const long kHeadersEnd = 14 + 40;
+static const int64_t kHeadersEnd = 14 + 40;
+// OS/2's information header is 12 bytes of 16-bit fields: size, width,
+// height, planes and bits per pixel, with no compression.
+static const uint32_t kOs2InfoHeaderSize = 12;
+static const int64_t kOs2HeadersEnd = 14 + 12;
 
 // Zeroes the bytes of a pixel that the file ended inside of.
 static void ClearPartialPixel(unsigned char* pixels, uint64_t read) {
   for (uint64_t i = read - read % 3; i < read; ++i) pixels[i] = 0;
 }
 
-void ImageLoader::DecodeBmp(FILE* stream, int index) {
+void ImageLoader::DecodeBmp(ByteSource* source, int index) {
   unsigned char fileHeader[14] = {0};
   unsigned char infoHeader[40] = {0};
-  if (fread(fileHeader, 1, sizeof fileHeader, stream) == sizeof fileHeader) {
-    (void)fread(infoHeader, 1, sizeof infoHeader, stream);
+  if (ReadSourceBytes(source, fileHeader, sizeof fileHeader) == sizeof fileHeader) {
+    (void)ReadSourceBytes(source, infoHeader, sizeof infoHeader);
   }
   uint32_t fileSize = ReadU32(fileHeader + 2);
   uint32_t pixelOffset = ReadU32(fileHeader + 10);
@@ -22,6 +27,14 @@ void ImageLoader::DecodeBmp(FILE* stream, int index) {
   int32_t fileHeight = ReadS32(infoHeader + 8);
   uint16_t bpp = ReadU16(infoHeader + 14);
   uint32_t compression = ReadU32(infoHeader + 16);
+  int64_t headersEnd = kHeadersEnd;
+  if (ReadU32(infoHeader) == kOs2InfoHeaderSize) {
+    fileWidth = ReadU16(infoHeader + 4);
+    fileHeight = ReadU16(infoHeader + 6);
+    bpp = ReadU16(infoHeader + 10);
+    compression = 0;
+    headersEnd = kOs2HeadersEnd;
+  }
 
   printf("(bmp) filesize: %d, width: %d, height: %d, bpp: %d\n", (int)fileSize, fileWidth,
          fileHeight, bpp);
@@ -34,7 +47,7 @@ void ImageLoader::DecodeBmp(FILE* stream, int index) {
   bool topDown = fileHeight < 0;
   uint64_t rows = topDown ? (uint64_t)(-(int64_t)fileHeight) : (uint64_t)fileHeight;
   uint64_t rowBytes = (uint64_t)(fileWidth < 0 ? 0 : fileWidth) * 3;
-  if (fileWidth >= 0 && !FitsLargestTexture("bmp", (uint64_t)fileWidth, rows)) {
+  if (fileWidth >= 0 && !FitsLargestTexture(this, "bmp", (uint64_t)fileWidth, rows)) {
     DiscardPicture(this);
     return;
   }
@@ -48,20 +61,18 @@ void ImageLoader::DecodeBmp(FILE* stream, int index) {
   bitsPerPixel = 24;
 
   // Rows in the file are padded to a 4-byte boundary; the buffer's are not.
+  // An offset inside the headers means the pixels follow them.
   size_t padding = (size_t)((4 - rowBytes % 4) % 4);
-  long pixelStart = kHeadersEnd;
-  if (pixelOffset > (uint32_t)kHeadersEnd && pixelOffset <= (uint32_t)0x7fffffff) {
-    pixelStart = (long)pixelOffset;
-  }
+  int64_t pixelStart = pixelOffset > headersEnd ? (int64_t)pixelOffset : headersEnd;
   // Where the file ends early the rest of the buffer stays zero.
-  bool fileEnded = fseek(stream, pixelStart, SEEK_SET) != 0;
+  bool fileEnded = !SeekSource(source, pixelStart, SEEK_SET);
   if (width == 0) return;
 
   // Unpadded bottom-up rows lie in the file as they lie in the buffer and are
   // read as one run; others row by row. A pixel the file cuts short is not kept.
   bool readAsBlock = padding == 0 && !topDown;
   if (readAsBlock && !fileEnded) {
-    uint64_t read = ReadSwappedPixels(stream, pixels, rowBytes * height, 3);
+    uint64_t read = ReadSwappedPixels(source, pixels, rowBytes * height, 3);
     ClearPartialPixel(pixels, read);
   }
 
@@ -70,13 +81,13 @@ void ImageLoader::DecodeBmp(FILE* stream, int index) {
     if (readAsBlock || fileEnded) continue;
     uint64_t bufferRow = topDown ? height - 1 - row : row;
     unsigned char* out = pixels + bufferRow * rowBytes;
-    uint64_t read = ReadSwappedPixels(stream, out, rowBytes, 3);
+    uint64_t read = ReadSwappedPixels(source, out, rowBytes, 3);
     if (read != rowBytes) {
       ClearPartialPixel(out, read);
       fileEnded = true;
       continue;
     }
     unsigned char skipped[3];
-    if (padding != 0 && fread(skipped, 1, padding, stream) != padding) fileEnded = true;
+    if (padding != 0 && ReadSourceBytes(source, skipped, padding) != padding) fileEnded = true;
   }
 }

@@ -9,7 +9,8 @@
 
 #include <jpeglib.h>
 
-#include "jpeg_stream_source.h"
+#include "byte_source.h"
+#include "jpeg_source.h"
 #include "picture_buffer.h"
 
 // libjpeg's standard error manager ends the process on a fatal error; this
@@ -45,7 +46,7 @@ static void ConvertCmykToRgb(const JSAMPLE* cmyk, unsigned char* rgb, uint32_t w
   }
 }
 
-void ImageLoader::DecodeJpeg(FILE* stream, int index) {
+void ImageLoader::DecodeJpeg(ByteSource* source, int index) {
   // Zeroed so that a failure inside jpeg_create_decompress leaves nothing
   // for jpeg_destroy_decompress to trip over.
   jpeg_decompress_struct decompressor;
@@ -63,7 +64,7 @@ void ImageLoader::DecodeJpeg(FILE* stream, int index) {
     return;
   }
   jpeg_create_decompress(&decompressor);
-  AttachStreamSource(&decompressor, stream);
+  AttachByteSource(&decompressor, source);
   jpeg_read_header(&decompressor, TRUE);
 
   width = decompressor.image_width;
@@ -76,7 +77,7 @@ void ImageLoader::DecodeJpeg(FILE* stream, int index) {
     decompressor.out_color_space = JCS_CMYK;
   }
   // Sized before libjpeg sets up its own buffers for the picture.
-  if (!FitsLargestTexture("jpeg", width, height)) {
+  if (!FitsLargestTexture(this, "jpeg", width, height)) {
     jpeg_destroy_decompress(&decompressor);
     DiscardPicture(this);
     return;

@@ -1,9 +1,17 @@
 #include <png.h>
 
+#include "byte_source.h"
 #include "image_loader.h"
 #include "picture_buffer.h"
 
-void ImageLoader::DecodePng(FILE* stream, int index) {
+// libpng asks for exactly the bytes it needs; a source that cannot give them
+// all is an error, as with libpng's own file reading.
+static void ReadPngBytes(png_structp reader, png_bytep out, png_size_t count) {
+  ByteSource* source = (ByteSource*)png_get_io_ptr(reader);
+  if (ReadSourceBytes(source, out, count) != count) png_error(reader, "Read Error");
+}
+
+void ImageLoader::DecodePng(ByteSource* source, int index) {
   png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
   if (reader == NULL) return;
   png_infop info = png_create_info_struct(reader);
@@ -19,7 +27,7 @@ void ImageLoader::DecodePng(FILE* stream, int index) {
     return;
   }
 
-  png_init_io(reader, stream);
+  png_set_read_fn(reader, source, ReadPngBytes);
   png_read_info(reader, info);
   png_uint_32 pngWidth = 0;
   png_uint_32 pngHeight = 0;
@@ -32,7 +40,7 @@ void ImageLoader::DecodePng(FILE* stream, int index) {
   width = pngWidth;
   bitsPerPixel = (uint16_t)(png_get_channels(reader, info) * bitDepth);
   printf("(png) width: %d, height: %d, bpp: %d\n", (int)width, (int)height, bitsPerPixel);
-  if (!FitsLargestTexture("png", width, height)) {
+  if (!FitsLargestTexture(this, "png", width, height)) {
     DiscardPicture(this);
     png_destroy_read_struct(&reader, &info, NULL);
     return;

@@ -1,27 +1,29 @@
 #include <string.h>
 
+#include "byte_source.h"
 #include "image_loader.h"
 #include "little_endian.h"
 #include "picture_buffer.h"
 #include "pixel_reading.h"
 
 static const unsigned char kRunLengthTrueColour = 10;
-static const unsigned char kTopLeftOrigin = 0x20;
+static const unsigned char kRightToLeft = 0x10;
+static const unsigned char kTopToBottom = 0x20;
 
 // Run-length packets: a header byte whose top bit marks a run of one pixel
 // repeated, and whose low seven bits give the count minus one; a raw packet
 // is followed by that many pixels. Packets may run across rows.
 // Returns the number of bytes filled, with red and blue swapped in every
 // whole pixel (below 24 bits there is nothing to swap).
-static uint64_t ReadRunLengthPixels(FILE* stream, unsigned char* out, uint64_t size,
+static uint64_t ReadRunLengthPixels(ByteSource* source, unsigned char* out, uint64_t size,
                                     uint32_t pixelBytes) {
   ChunkedReader reader;
-  StartChunkedReader(&reader, stream);
+  StartChunkedReader(&reader, source);
   uint64_t filled = 0;
   unsigned char pixel[32];
   while (filled < size) {
     int header = TakeByte(&reader);
-    if (header == EOF) break;
+    if (header < 0) break;
     uint64_t count = (uint64_t)(header & 0x7f) + 1;
     if (header & 0x80) {
       if (TakeBytes(&reader, pixel, pixelBytes) != pixelBytes) break;
@@ -59,9 +61,27 @@ static void FlipRows(unsigned char* pixels, uint64_t rows, uint64_t rowBytes, ui
   }
 }
 
-void ImageLoader::DecodeTga(FILE* stream, int index) {
+// Reverses the order of the pixels in each of the first filledRows rows.
+static void MirrorRows(unsigned char* pixels, uint64_t rowBytes, uint32_t pixelBytes,
+                       uint64_t filledRows) {
+  if (pixelBytes == 0 || rowBytes / pixelBytes < 2) return;
+  unsigned char pixel[32];
+  uint64_t rowPixels = rowBytes / pixelBytes;
+  for (uint64_t row = 0; row < filledRows; ++row) {
+    unsigned char* line = pixels + row * rowBytes;
+    for (uint64_t left = 0, right = rowPixels - 1; left < right; ++left, --right) {
+      unsigned char* a = line + left * pixelBytes;
+      unsigned char* b = line + right * pixelBytes;
+      memcpy(pixel, a, pixelBytes);
+      memcpy(a, b, pixelBytes);
+      memcpy(b, pixel, pixelBytes);
+    }
+  }
+}
+
+void ImageLoader::DecodeTga(ByteSource* source, int index) {
   unsigned char header[18] = {0};
-  (void)fread(header, 1, sizeof header, stream);
+  (void)ReadSourceBytes(source, header, sizeof header);
   unsigned char idLength = header[0];
   unsigned char imageType = header[2];
   uint16_t colourMapLength = ReadU16(header + 5);
@@ -75,13 +95,13 @@ void ImageLoader::DecodeTga(FILE* stream, int index) {
   if (bitsPerPixel < 24) printf("(tga) WARNING: tga-loading for BPP < 24 not implemented!\n");
   ReportProgress(this, 0, 1, index);
 
-  long colourMapBytes = (long)colourMapLength * ((colourMapEntryBits + 7) / 8);
-  fseek(stream, idLength, SEEK_CUR);
-  fseek(stream, colourMapBytes, SEEK_CUR);
+  int64_t colourMapBytes = (int64_t)colourMapLength * ((colourMapEntryBits + 7) / 8);
+  SeekSource(source, idLength, SEEK_CUR);
+  SeekSource(source, colourMapBytes, SEEK_CUR);
 
   uint32_t pixelBytes = bitsPerPixel / 8u;
   uint64_t rowBytes = (uint64_t)pixelBytes * width;
-  if (!FitsLargestTexture("tga", width, height)) {
+  if (!FitsLargestTexture(this, "tga", width, height)) {
     DiscardPicture(this);
     return;
   }
@@ -95,12 +115,14 @@ void ImageLoader::DecodeTga(FILE* stream, int index) {
   // swap red and blue as they go, while the pixels are in the cache.
   uint64_t filled = 0;
   if (imageType == kRunLengthTrueColour && pixelBytes != 0) {
-    filled = ReadRunLengthPixels(stream, pixels, size, pixelBytes);
+    filled = ReadRunLengthPixels(source, pixels, size, pixelBytes);
   } else {
-    filled = ReadSwappedPixels(stream, pixels, size, pixelBytes);
+    filled = ReadSwappedPixels(source, pixels, size, pixelBytes);
   }
-  if ((descriptor & kTopLeftOrigin) && filled != 0) {
-    FlipRows(pixels, height, rowBytes, (filled + rowBytes - 1) / rowBytes);
-  }
+  // The buffer runs left to right and bottom to top, whichever corner the
+  // file starts in.
+  uint64_t filledRows = rowBytes == 0 ? 0 : (filled + rowBytes - 1) / rowBytes;
+  if (descriptor & kRightToLeft) MirrorRows(pixels, rowBytes, pixelBytes, filledRows);
+  if (descriptor & kTopToBottom) FlipRows(pixels, height, rowBytes, filledRows);
   ReportProgress(this, 100, 100, index);
 }

@@ -2,8 +2,20 @@
 
 #include <stdlib.h>
 
-ImageLoader::ImageLoader() : pixels(NULL), height(0), width(0), bitsPerPixel(0), progress(NULL) {}
+ImageLoader::ImageLoader()
+    : pixels(NULL),
+      height(0),
+      width(0),
+      bitsPerPixel(0),
+      progress(NULL),
+      largestPictureSide(kLargestSideWithoutContext) {}
 
 ImageLoader::~ImageLoader() { free(pixels); }
 
 void SetProgressCallback(ImageLoader* loader, ProgressFn progress) { loader->progress = progress; }
+
+bool IsUploadedDepth(unsigned int bitsPerPixel) { return bitsPerPixel == 24 || bitsPerPixel == 32; }
+
+bool HoldsUploadablePicture(const ImageLoader* loader) {
+  return loader->pixels != NULL && IsUploadedDepth(loader->bitsPerPixel);
+}

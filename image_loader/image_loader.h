@@ -7,11 +7,18 @@
 
 #include <GL/gl.h>
 
+#include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 
 // Called with a whole-number percentage and the file's index in its batch.
 typedef void (*ProgressFn)(float percent, int index);
+
+struct ByteSource;
+
+// The largest width or height a picture may have where no OpenGL context
+// says otherwise: the size every texture implementation of our time takes.
+const uint32_t kLargestSideWithoutContext = 16384;
 
 class ImageLoader {
  public:
@@ -30,11 +37,21 @@ class ImageLoader {
   // decoder may still have produced no picture.
   bool ReadImageFile(const char* path, int index);
 
+  // The same for a picture already in memory, and for any byte source.
+  bool ReadImageBytes(const unsigned char* data, size_t size, int index);
+  bool ReadImageSource(ByteSource* source, int index);
+
   // Each takes the open stream at its start and never closes it.
   void DecodeBmp(FILE* stream, int index);
   void DecodeJpeg(FILE* stream, int index);
   void DecodePng(FILE* stream, int index);
   void DecodeTga(FILE* stream, int index);
+
+  // The same for any byte source, at its start.
+  void DecodeBmp(ByteSource* source, int index);
+  void DecodeJpeg(ByteSource* source, int index);
+  void DecodePng(ByteSource* source, int index);
+  void DecodeTga(ByteSource* source, int index);
 
   // The image description: height rows of width pixels, bottom row first,
   // red, green, blue (and alpha) bytes per pixel. Owned; none between loads.
@@ -43,7 +60,20 @@ class ImageLoader {
   uint32_t width;
   uint16_t bitsPerPixel;
   ProgressFn progress;
+
+  // No picture wider or taller than this is decoded: the decoders refuse it
+  // before they allocate, so that a small file cannot ask for gigabytes.
+  // kLargestSideWithoutContext until LoadIntoTexture sets it from the
+  // current OpenGL context.
+  uint32_t largestPictureSide;
 };
+
+// The depths that reach a texture: 24 (RGB) and 32 (RGBA).
+bool IsUploadedDepth(unsigned int bitsPerPixel);
+
+// True when the loader holds a picture that LoadIntoTexture would upload
+// with its content: pixels of an uploaded depth.
+bool HoldsUploadablePicture(const ImageLoader* loader);
 
 // Loads the count paths that follow (const char*) into textureNames[0..count-1].
 void LoadTextureBatch(ImageLoader* loader, const GLuint* textureNames, int count, ...);

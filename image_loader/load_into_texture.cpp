@@ -17,8 +17,19 @@ static void UploadRgb(const ImageLoader* loader) {
   if (packedRows) glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
 }
 
+// The one place that decides how large a picture may be: the largest
+// texture the current context takes. Without a current context OpenGL
+// answers nothing (glGetString gives none).
+static uint32_t LargestTextureSide() {
+  if (glGetString(GL_VERSION) == NULL) return kLargestSideWithoutContext;
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  return largest > 0 ? (uint32_t)largest : kLargestSideWithoutContext;
+}
+
 void ImageLoader::LoadIntoTexture(GLuint textureName, const char* path, int index) {
   printf("(zolt) loading file: %s into texture %d\n", path, (int)textureName);
+  largestPictureSide = LargestTextureSide();
   if (!ReadImageFile(path, index)) return;
 
   glBindTexture(GL_TEXTURE_2D, textureName);

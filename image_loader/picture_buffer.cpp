@@ -6,18 +6,8 @@
 
 #include "image_loader.h"
 
-static const uint32_t kLargestSideWithoutContext = 16384;
-
-uint32_t LargestPictureSide() {
-  // Without a current context OpenGL answers nothing: glGetString gives none.
-  if (glGetString(GL_VERSION) == NULL) return kLargestSideWithoutContext;
-  GLint largest = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-  return largest > 0 ? (uint32_t)largest : kLargestSideWithoutContext;
-}
-
-bool FitsLargestTexture(const char* tag, uint64_t width, uint64_t height) {
-  uint32_t largest = LargestPictureSide();
+bool FitsLargestTexture(const ImageLoader* loader, const char* tag, uint64_t width, uint64_t height) {
+  uint32_t largest = loader->largestPictureSide;
   if (width <= largest && height <= largest) return true;
   printf("(%s) picture too large: width: %llu, height: %llu, largest texture: %u\n", tag,
          (unsigned long long)width, (unsigned long long)height, largest);
@@ -37,7 +27,7 @@ static bool AllocateBuffer(ImageLoader* loader, uint64_t width, uint64_t height,
   uint64_t size = rowBytes * height;
   // A deep picture within the largest sides (a TGA of 64 bits or more per
   // pixel) could still ask for gigabytes; no texture takes more than this.
-  uint64_t largest = LargestPictureSide();
+  uint64_t largest = loader->largestPictureSide;
   if (size > largest * largest * 4) return false;
   size_t bytes = size != 0 ? (size_t)size : 1;
   loader->pixels = (unsigned char*)(cleared ? calloc(bytes, 1) : malloc(bytes));

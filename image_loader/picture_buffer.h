@@ -7,19 +7,15 @@
 
 class ImageLoader;
 
-// The largest width or height a picture may have: the biggest texture the
-// current OpenGL context takes, or 16384 where no context is current.
-uint32_t LargestPictureSide();
-
-// True when a width x height picture fits the largest texture; otherwise
-// prints "(tag) picture too large: ..." and is false. Each decoder asks it
-// before it allocates, so that a small file cannot ask for gigabytes.
-bool FitsLargestTexture(const char* tag, uint64_t width, uint64_t height);
+// True when a width x height picture is within the loader's largest side;
+// otherwise prints "(tag) picture too large: ..." and is false. Each decoder
+// asks it before it allocates, so that a small file cannot ask for gigabytes.
+bool FitsLargestTexture(const ImageLoader* loader, const char* tag, uint64_t width, uint64_t height);
 
 // Gives the loader a zero-filled buffer of height rows of rowBytes each, so
 // that rows a short file never delivers hold no stale memory. An empty
 // picture still gets a buffer. False when the size does not fit 32 bits, is
-// larger than the largest texture's RGBA picture, or cannot be allocated;
+// larger than an RGBA picture of the largest side, or cannot be allocated;
 // the loader then holds no pixels.
 bool AllocatePicture(ImageLoader* loader, uint64_t width, uint64_t height, uint64_t rowBytes);
 

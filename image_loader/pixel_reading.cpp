@@ -2,16 +2,18 @@
 
 #include <string.h>
 
+#include "byte_source.h"
+
 // Large enough that a read costs little per byte, small enough to stay in the cache.
 static const uint64_t kBlockBytes = 65536;
 
-uint64_t ReadSwappedPixels(FILE* stream, unsigned char* out, uint64_t size, uint32_t pixelBytes) {
+uint64_t ReadSwappedPixels(ByteSource* source, unsigned char* out, uint64_t size, uint32_t pixelBytes) {
   if (size == 0) return 0;
   uint64_t block = pixelBytes == 0 ? kBlockBytes : kBlockBytes / pixelBytes * pixelBytes;
   uint64_t done = 0;
   while (done < size) {
     uint64_t wanted = size - done < block ? size - done : block;
-    uint64_t read = fread(out + done, 1, (size_t)wanted, stream);
+    uint64_t read = ReadSourceBytes(source, out + done, (size_t)wanted);
     SwapRedAndBlue(out + done, read, pixelBytes);
     done += read;
     if (read != wanted) break;
@@ -70,15 +72,15 @@ void SwapRedAndBlue(unsigned char* pixels, uint64_t size, uint32_t pixelBytes) {
   }
 }
 
-void StartChunkedReader(ChunkedReader* reader, FILE* stream) {
-  reader->stream = stream;
+void StartChunkedReader(ChunkedReader* reader, ByteSource* source) {
+  reader->source = source;
   reader->next = 0;
   reader->end = 0;
 }
 
 static bool Refill(ChunkedReader* reader) {
   reader->next = 0;
-  reader->end = fread(reader->chunk, 1, sizeof reader->chunk, reader->stream);
+  reader->end = ReadSourceBytes(reader->source, reader->chunk, sizeof reader->chunk);
   return reader->end != 0;
 }
 
@@ -96,6 +98,6 @@ size_t TakeBytes(ChunkedReader* reader, unsigned char* out, size_t count) {
 }
 
 int TakeByte(ChunkedReader* reader) {
-  if (reader->next == reader->end && !Refill(reader)) return EOF;
+  if (reader->next == reader->end && !Refill(reader)) return -1;
   return reader->chunk[reader->next++];
 }

@@ -1,25 +1,16 @@
 #include <png.h>
 #include <string.h>
 
+#include "byte_source.h"
 #include "image_loader.h"
 
 // The last 18 bytes of a TGA 2.0 file: the signature and its terminating zero.
 static const char kTgaFooterSignature[18] = "TRUEVISION-XFILE.";
-// A file shorter than the TGA footer is never recognised, so that none of
-// the tests below looks at bytes the file does not have.
-static const long kShortestRecognisedFile = 18;
 
-static long FileLength(FILE* file) {
-  if (fseek(file, 0, SEEK_END) != 0) return -1;
-  long length = ftell(file);
-  rewind(file);
-  return length;
-}
-
-static bool HasTgaFooter(FILE* file) {
+static bool HasTgaFooter(ByteSource* source) {
   unsigned char footer[18];
-  if (fseek(file, -18, SEEK_END) != 0) return false;
-  if (fread(footer, 1, sizeof footer, file) != sizeof footer) return false;
+  if (!SeekSource(source, -18, SEEK_END)) return false;
+  if (ReadSourceBytes(source, footer, sizeof footer) != sizeof footer) return false;
   return memcmp(footer, kTgaFooterSignature, sizeof footer) == 0;
 }
 
@@ -32,28 +23,38 @@ bool ImageLoader::ReadImageFile(const char* path, int index) {
     MessageBoxA(NULL, text, "(zolt) Load", MB_OK);
     return false;
   }
-
-  unsigned char sniff[10] = {0};
-  size_t sniffed = fread(sniff, 1, sizeof sniff, file);
-  rewind(file);
-  if (sniffed < sizeof sniff || FileLength(file) < kShortestRecognisedFile) {
-    fclose(file);
-    return false;
-  }
-
-  if (sniff[0] == 'B' && sniff[1] == 'M') {
-    DecodeBmp(file, index);
-  } else if (memcmp(sniff + 6, "JFIF", 4) == 0) {
-    DecodeJpeg(file, index);
-  } else if (png_sig_cmp(sniff, 0, 8) == 0) {
-    DecodePng(file, index);
-  } else if (HasTgaFooter(file)) {
-    rewind(file);
-    DecodeTga(file, index);
-  } else {
-    fclose(file);
-    return false;
-  }
+  ByteSource source;
+  StartFileSource(&source, file);
+  bool decoded = ReadImageSource(&source, index);
   fclose(file);
+  return decoded;
+}
+
+bool ImageLoader::ReadImageBytes(const unsigned char* data, size_t size, int index) {
+  ByteSource source;
+  StartMemorySource(&source, data, size);
+  return ReadImageSource(&source, index);
+}
+
+// Each test looks only at bytes the file has: a file shorter than the ten
+// sniffed bytes can still start with "BM", but it has no "JFIF" at bytes 6
+// to 9, no PNG signature and no TGA footer.
+bool ImageLoader::ReadImageSource(ByteSource* source, int index) {
+  unsigned char sniff[10] = {0};
+  size_t sniffed = ReadSourceBytes(source, sniff, sizeof sniff);
+  RewindSource(source);
+
+  if (sniffed >= 2 && sniff[0] == 'B' && sniff[1] == 'M') {
+    DecodeBmp(source, index);
+  } else if (sniffed >= 10 && memcmp(sniff + 6, "JFIF", 4) == 0) {
+    DecodeJpeg(source, index);
+  } else if (sniffed >= 8 && png_sig_cmp(sniff, 0, 8) == 0) {
+    DecodePng(source, index);
+  } else if (HasTgaFooter(source)) {
+    RewindSource(source);
+    DecodeTga(source, index);
+  } else {
+    return false;
+  }
   return true;
 }

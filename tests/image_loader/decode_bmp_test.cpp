@@ -33,8 +33,8 @@ struct BmpLayout {
 
 class DecodeBmpLayout : public testing::TestWithParam<BmpLayout> {};
 
-// Rows padded to 4 bytes, pixel data after larger headers, and top-down
-// files all end up as unpadded bottom-up rows.
+// Rows padded to 4 bytes, pixel data after larger headers or OS/2's smaller
+// one, and top-down files all end up as unpadded bottom-up rows.
 TEST_P(DecodeBmpLayout, YieldsThePatternBottomUp) {
   const BmpLayout& layout = GetParam();
   TempFile file(PatternBmp(layout.width, layout.height, layout.infoHeaderSize, layout.topDown));
@@ -57,7 +57,21 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DecodeBmpLayout,
                                          BmpLayout{3, 4, 40, false}, BmpLayout{4, 2, 40, false},
                                          BmpLayout{5, 3, 40, false}, BmpLayout{7, 2, 124, false},
                                          BmpLayout{4, 3, 108, false}, BmpLayout{5, 3, 40, true},
-                                         BmpLayout{3, 2, 124, true}, BmpLayout{1, 1, 40, true}));
+                                         BmpLayout{3, 2, 124, true}, BmpLayout{1, 1, 40, true},
+                                         BmpLayout{5, 3, 12, false}, BmpLayout{4, 2, 12, false},
+                                         BmpLayout{1, 2, 12, false}));
+
+// OS/2's header is read as its own 16-bit fields: the log says what the file
+// holds, and only 24 bits are taken.
+TEST(DecodeBmp, Os2HeaderIsReadAsSixteenBitFields) {
+  Bytes palette8 = BmpWithHeader(300, 200, 8, 0, Bytes(300 * 200, 1), 12);
+  TempFile file(palette8);
+  ImageLoader loader;
+  EXPECT_EQ(ReadCapturingLog(&loader, file.path()),
+            "(bmp) filesize: 60026, width: 300, height: 200, bpp: 8\n"
+            "(bmp) format not supported, bpp: 8, compression: 0\n");
+  EXPECT_EQ(loader.pixels, nullptr);
+}
 
 TEST(DecodeBmp, ZeroWidthOrHeightIsAnEmptyPictureWithoutProgress) {
   for (int32_t size : {0, 1}) {

@@ -11,12 +11,14 @@ struct TgaCase {
   unsigned char idLength;
   uint16_t colourMapLength;
   unsigned char colourMapEntryBits;
+  bool rightFirst = false;
 };
 
 class DecodeTgaRaw : public testing::TestWithParam<TgaCase> {};
 
-// Skipped fields, alpha kept in place, and either origin all give the
-// pattern bottom-up with red and blue swapped into place.
+// Skipped fields, alpha kept in place, and every origin (the corner the file
+// starts in) all give the pattern bottom-up, left to right, with red and blue
+// swapped into place.
 TEST_P(DecodeTgaRaw, YieldsThePatternBottomUp) {
   const TgaCase& c = GetParam();
   TgaHeader header;
@@ -27,8 +29,9 @@ TEST_P(DecodeTgaRaw, YieldsThePatternBottomUp) {
   header.width = 5;
   header.height = 3;
   header.depth = (unsigned char)(c.channels * 8);
-  header.descriptor = (unsigned char)((c.channels == 4 ? 8 : 0) | (c.topFirst ? 0x20 : 0));
-  TempFile file(TgaFile(header, TgaPatternPixels(5, 3, c.channels, c.topFirst)));
+  header.descriptor = (unsigned char)((c.channels == 4 ? 8 : 0) | (c.topFirst ? 0x20 : 0) |
+                                      (c.rightFirst ? 0x10 : 0));
+  TempFile file(TgaFile(header, TgaPatternPixels(5, 3, c.channels, c.topFirst, c.rightFirst)));
   ImageLoader loader;
   EXPECT_EQ(ReadCapturingLog(&loader, file.path()),
             "(tga) width: 5, height: 3, bpp: " + std::to_string(c.channels * 8) + "\n");
@@ -43,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, DecodeTgaRaw,
     testing::Values(TgaCase{"Rgb", 3, false, 0, 0, 0}, TgaCase{"Rgba", 4, false, 0, 0, 0},
                     TgaCase{"RgbTopLeft", 3, true, 0, 0, 0},
-                    TgaCase{"RgbaTopLeft", 4, true, 0, 0, 0}, TgaCase{"Id255", 3, false, 255, 0, 0},
+                    TgaCase{"RgbaTopLeft", 4, true, 0, 0, 0},
+                    TgaCase{"RgbBottomRight", 3, false, 0, 0, 0, true},
+                    TgaCase{"RgbaTopRight", 4, true, 0, 0, 0, true},
+                    TgaCase{"Id255", 3, false, 255, 0, 0},
                     TgaCase{"ColourMap15Bit", 3, false, 0, 3, 15},
                     TgaCase{"IdAndColourMap24Bit", 4, false, 9, 4, 24}),
     [](const testing::TestParamInfo<TgaCase>& info) { return std::string(info.param.name); });

@@ -88,6 +88,14 @@ Bytes BmpWithHeader(int32_t width, int32_t height, uint16_t bpp, uint32_t compre
   PutU32(&out, 0);
   PutU32(&out, offset);
   PutU32(&out, infoHeaderSize);
+  if (infoHeaderSize == 12) {  // OS/2's header: 16-bit fields and no compression
+    PutU16(&out, (uint32_t)width);
+    PutU16(&out, (uint32_t)height);
+    PutU16(&out, 1);
+    PutU16(&out, bpp);
+    out.insert(out.end(), pixelData.begin(), pixelData.end());
+    return out;
+  }
   PutU32(&out, (uint32_t)width);
   PutU32(&out, (uint32_t)height);
   PutU16(&out, 1);
@@ -146,11 +154,13 @@ Bytes TgaFile(const TgaHeader& h, const Bytes& pixelData, bool footer) {
   return out;
 }
 
-Bytes TgaPatternPixels(uint32_t width, uint32_t height, int channels, bool topFirst) {
+Bytes TgaPatternPixels(uint32_t width, uint32_t height, int channels, bool topFirst,
+                       bool rightFirst) {
   Bytes out;
   for (uint32_t i = 0; i < height; ++i) {
     uint32_t y = topFirst ? i : height - 1 - i;
-    for (uint32_t x = 0; x < width; ++x) {
+    for (uint32_t j = 0; j < width; ++j) {
+      uint32_t x = rightFirst ? width - 1 - j : j;
       Rgba p = PatternPixel(x, y);
       out.push_back(p.b);
       out.push_back(p.g);

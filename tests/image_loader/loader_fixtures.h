@@ -58,8 +58,8 @@ void PutU16(Bytes* out, uint32_t value);
 void PutU32(Bytes* out, uint32_t value);
 
 // A 24-bit BMP of the pattern: rows padded to 4 bytes, pixels at the offset
-// after an information header of infoHeaderSize bytes (40, or 124 as many
-// tools write), stored top-down when topDown is set.
+// after an information header of infoHeaderSize bytes (40, 124 as many
+// tools write, or OS/2's 12), stored top-down when topDown is set.
 Bytes PatternBmp(int32_t width, int32_t height, uint32_t infoHeaderSize = 40, bool topDown = false);
 
 // A BMP made of the two headers and the given pixel bytes.
@@ -81,8 +81,9 @@ struct TgaHeader {
 // with 0xEE), pixel data, and the TGA 2.0 footer when footer is set.
 Bytes TgaFile(const TgaHeader& header, const Bytes& pixelData, bool footer = true);
 // The pattern's pixels as TGA stores them (blue, green, red(, alpha)),
-// bottom row first unless topFirst.
-Bytes TgaPatternPixels(uint32_t width, uint32_t height, int channels, bool topFirst = false);
+// bottom row first unless topFirst, each row from the left unless rightFirst.
+Bytes TgaPatternPixels(uint32_t width, uint32_t height, int channels, bool topFirst = false,
+                       bool rightFirst = false);
 // The TGA 2.0 footer: two zero offsets and the signature.
 Bytes TgaFooter();
 

@@ -86,10 +86,6 @@ bool Load(ImageLoader* loader, const std::string& path) {
   return recognised;
 }
 
-bool Uploadable(const ImageLoader& loader) {
-  return loader.pixels != nullptr && (loader.bitsPerPixel == 24 || loader.bitsPerPixel == 32);
-}
-
 int MaxDifference(const Bytes& a, const Bytes& b) {
   if (a.size() != b.size()) return 256;
   int worst = 0;
@@ -121,7 +117,7 @@ TEST_F(ReferenceFiles, BmpSuite) {
       std::string path = kTestData + "/bmp/" + file;
       ImageLoader loader;
       EXPECT_TRUE(Load(&loader, path));
-      if (!Uploadable(loader)) continue;
+      if (!HoldsUploadablePicture(&loader)) continue;
       gavePicture.insert(file);
       Bytes reference;
       ASSERT_TRUE(ReferencePixels(path, "rgb", &reference));
@@ -143,7 +139,7 @@ TEST_F(ReferenceFiles, BmpOfAnyWidthAndHeaderSize) {
                              ":" + Quoted(path)));
       ImageLoader loader;
       EXPECT_TRUE(Load(&loader, path));
-      ASSERT_TRUE(Uploadable(loader));
+      ASSERT_TRUE(HoldsUploadablePicture(&loader));
       EXPECT_EQ(loader.width, (uint32_t)width);
       Bytes reference;
       ASSERT_TRUE(ReferencePixels(path, "rgb", &reference));
@@ -151,6 +147,67 @@ TEST_F(ReferenceFiles, BmpOfAnyWidthAndHeaderSize) {
       remove(path.c_str());
     }
   }
+}
+
+// OS/2 BMPs (the 12-byte information header of 16-bit fields) that
+// ImageMagick writes, at widths that need every amount of row padding.
+TEST_F(ReferenceFiles, Os2Bmp) {
+  for (int width : {1, 2, 3, 4, 127}) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    std::string path = Scratch("os2-w" + std::to_string(width) + ".bmp");
+    ASSERT_TRUE(RunCommand("convert " + Quoted(kTestData + "/jpeg/testorig.jpg") + " -crop " +
+                           std::to_string(width) + "x5+40+60 +repage -type TrueColor bmp2:" +
+                           Quoted(path)));
+    Bytes file = FileContent(path);
+    ASSERT_GT(file.size(), 18u);
+    ASSERT_EQ(file[14], 12) << "not an OS/2 header";
+    ImageLoader loader;
+    EXPECT_TRUE(Load(&loader, path));
+    ASSERT_TRUE(HoldsUploadablePicture(&loader));
+    EXPECT_EQ(loader.width, (uint32_t)width);
+    EXPECT_EQ(loader.height, 5u);
+    Bytes reference;
+    ASSERT_TRUE(ReferencePixels(path, "rgb", &reference));
+    EXPECT_EQ(TopRowFirst(loader), reference);
+    remove(path.c_str());
+  }
+}
+
+// A TGA whose rows run from the right (descriptor bit 0x10): ImageMagick's
+// top-left file with every row's pixels reversed gives the source picture
+// back. (The ImageMagick 6 of this system reads that bit as if it were not
+// set, so its own decode of the file is no reference.)
+TEST_F(ReferenceFiles, TgaStoredRightToLeft) {
+  std::string source = kTestData + "/png/basn2c08.png";
+  std::string path = Scratch("right-to-left.tga");
+  ASSERT_TRUE(RunCommand("convert -set colorspace sRGB " + Quoted(source) +
+                         " -orient TopLeft -compress None " + Quoted(path)));
+  Bytes file = FileContent(path);
+  ASSERT_GE(file.size(), 18u + 32 * 32 * 3);
+  ASSERT_EQ(file[0], 0) << "an identification field";
+  ASSERT_EQ(file[1], 0) << "a colour map";
+  const size_t rowBytes = 32 * 3;
+  for (size_t row = 0; row < 32; ++row) {
+    unsigned char* line = file.data() + 18 + row * rowBytes;
+    for (size_t left = 0, right = 31; left < right; ++left, --right) {
+      std::swap_ranges(line + left * 3, line + left * 3 + 3, line + right * 3);
+    }
+  }
+  file[17] |= 0x10;
+  Bytes footer = TgaFooter();
+  file.insert(file.end(), footer.begin(), footer.end());
+  FILE* out = fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  fwrite(file.data(), 1, file.size(), out);
+  fclose(out);
+
+  Bytes expected;
+  ASSERT_TRUE(ReferencePixels(source, "rgb", &expected));
+  ImageLoader loader;
+  EXPECT_TRUE(Load(&loader, path));
+  ASSERT_TRUE(HoldsUploadablePicture(&loader));
+  EXPECT_EQ(TopRowFirst(loader), expected);
+  remove(path.c_str());
 }
 
 // TGAs that ImageMagick writes from suite pictures, raw and run-length, with
@@ -186,7 +243,7 @@ TEST_F(ReferenceFiles, TgaWrittenByImageMagick) {
 
         ImageLoader loader;
         EXPECT_TRUE(Load(&loader, path));
-        ASSERT_TRUE(Uploadable(loader));
+        ASSERT_TRUE(HoldsUploadablePicture(&loader));
         EXPECT_EQ(loader.bitsPerPixel, std::string(source.layout) == "rgba" ? 32 : 24);
         EXPECT_EQ(TopRowFirst(loader), reference);
         remove(path.c_str());
@@ -216,7 +273,7 @@ TEST_F(ReferenceFiles, PngSuite) {
     bool trueColour8 = bitDepth == 8 && (colourType == 2 || colourType == 6);
     bool greyAlpha16 = bitDepth == 16 && colourType == 4;
     if (!trueColour8 && !greyAlpha16) {
-      EXPECT_FALSE(Uploadable(loader));
+      EXPECT_FALSE(HoldsUploadablePicture(&loader));
       continue;
     }
     Bytes reference;
@@ -242,7 +299,7 @@ TEST_F(ReferenceFiles, Jpeg) {
     SCOPED_TRACE(path);
     ImageLoader loader;
     EXPECT_TRUE(Load(&loader, path));
-    ASSERT_TRUE(Uploadable(loader));
+    ASSERT_TRUE(HoldsUploadablePicture(&loader));
     EXPECT_EQ(loader.bitsPerPixel, 24);
     Bytes reference;
     ASSERT_TRUE(ReferencePixels(path, "rgb", &reference, ""));
@@ -259,7 +316,7 @@ TEST_F(ReferenceFiles, Jpeg) {
     loader.DecodeJpeg(file, 0);
     testing::internal::GetCapturedStdout();
     fclose(file);
-    ASSERT_TRUE(Uploadable(loader));
+    ASSERT_TRUE(HoldsUploadablePicture(&loader));
     Bytes reference;
     ASSERT_TRUE(ReferencePixels(cmykPath, "rgb", &reference, ""));
     EXPECT_LE(MaxDifference(TopRowFirst(loader), reference), 3);

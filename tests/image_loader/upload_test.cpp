@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "loader_fixtures.h"
-#include "testing/message_box_hook.h"
 
 namespace {
 
@@ -69,22 +68,13 @@ Bytes TexturePixels(GLuint name, GLenum format, int channels) {
   return pixels;
 }
 
-std::vector<std::string> boxes;
-int RecordBox(const char* text, const char*, unsigned int) {
-  boxes.push_back(text);
-  return IDOK;
-}
-
 class Upload : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(context_.current()) << "no surfaceless Mesa context";
     glGenTextures(2, names_);
-    boxes.clear();
-    SetMessageBoxHook(RecordBox);
   }
   void TearDown() override {
-    SetMessageBoxHook(nullptr);
     if (context_.current()) glDeleteTextures(2, names_);
   }
   std::string LoadCapturingLog(ImageLoader* loader, GLuint name, const char* path) {
@@ -149,7 +139,9 @@ TEST_F(Upload, BatchWithAMissingFirstFileStillLoadsTheSecond) {
   std::string missing = ScratchPath("quorvane-missing.bmp");
   ImageLoader* loader = new ImageLoader;
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();  // the console provider's message boxes
   LoadTextureBatch(loader, names_, 2, missing.c_str(), second.path());
+  std::string boxes = testing::internal::GetCapturedStderr();
   std::string log = testing::internal::GetCapturedStdout();
   delete loader;
 
@@ -157,7 +149,7 @@ TEST_F(Upload, BatchWithAMissingFirstFileStillLoadsTheSecond) {
                      "\n(zolt) sorry, couldnt open " + missing + "!\n(zolt) loading file: " +
                      second.path() + " into texture " + std::to_string(names_[1]) +
                      "\n(bmp) filesize: 78, width: 4, height: 2, bpp: 24\n");
-  EXPECT_EQ(boxes, std::vector<std::string>{"Could not open file: " + missing});
+  EXPECT_EQ(boxes, "(zolt) Load: Could not open file: " + missing + "\n");
   TextureState first = StateOf(names_[0]);
   EXPECT_EQ(first.width, 0);
   EXPECT_NE(first.minFilter, GL_LINEAR);
@@ -236,6 +228,20 @@ TEST_F(Upload, PictureTooLargeForABufferUploadsNothing) {
   EXPECT_EQ(state.width, 0);
   EXPECT_EQ(state.minFilter, GL_LINEAR);
   EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
+// The upload path takes the loader's largest side from the current context,
+// whatever it held before.
+TEST_F(Upload, TakesTheLargestSideFromTheContext) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  ASSERT_GT(largest, 4);
+  TempFile picture(PatternBmp(5, 2));
+  ImageLoader loader;
+  loader.largestPictureSide = 4;
+  LoadCapturingLog(&loader, names_[0], picture.path());
+  EXPECT_EQ(loader.largestPictureSide, (uint32_t)largest);
+  EXPECT_EQ(StateOf(names_[0]).width, 5);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Every prefix and every single-byte change of the audio tests' modules and
-// the public module files, through BASS_MusicLoad: each yields a handle,
-// which then mixes, or code 41.
+// the public module files, through BASS_MusicLoad from memory: each yields a
+// handle, which then mixes, or code 41.
 #include <bass.h>
 
 #include <stdio.h>
@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "audio_environment.h"
-#include "memory_file.h"
 #include "core/layer_state.h"
 #include "testing/bass_seams.h"
 #include "quiet_output.h"
@@ -38,14 +37,12 @@ void ForgetModules() {
 class ModuleSweep {
  public:
   void Load(const Bytes& file, const std::string& what) {
-    if (!file_.Write(file)) {
-      Problem(what, "cannot write the scratch file");
-      return;
-    }
-    HMUSIC music = BASS_MusicLoad(FALSE, file_.path(), 0, 0, BASS_MUSIC_LOOP, 0);
+    HMUSIC music = BASS_MusicLoad(TRUE, file.data(), 0, (DWORD)file.size(), BASS_MUSIC_LOOP, 0);
     int code = BASS_ErrorGetCode();
+    // From memory a length of 0 is no module but a wrong argument.
+    int expected = file.empty() ? BASS_ERROR_ILLPARAM : BASS_ERROR_FILEFORM;
     if (music == 0) {
-      if (code != BASS_ERROR_FILEFORM) Problem(what, "code " + std::to_string(code));
+      if (code != expected) Problem(what, "code " + std::to_string(code));
       return;
     }
     if (code != BASS_OK) Problem(what, "a handle with code " + std::to_string(code));
@@ -70,7 +67,6 @@ class ModuleSweep {
   bool Clean() const { return problems_.Clean(); }
 
  private:
-  MemoryFile file_;
   SweepProblems problems_;
   std::vector<int16_t> output_ = std::vector<int16_t>(kMixedFrames * 2);
 };

@@ -1,5 +1,5 @@
 // Every prefix and every single-byte change of the loader's fixtures and the
-// public test files, through ReadImageFile: each yields a picture, no
+// public test files, through ReadImageBytes: each yields a picture, no
 // picture, or an unrecognised file, within the sanitizers, and a picture
 // that reaches a texture is as large as its description says.
 #include <stdio.h>
@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "image_loader.h"
-#include "memory_file.h"
 #include "quiet_output.h"
 #include "reliability_fixtures.h"
 #include "sweep_cases.h"
@@ -20,9 +19,6 @@ namespace {
 const std::string kTestData = POMREL_TESTDATA_DIR;
 const std::string kPresentation = POMREL_PRESENTATION_DIR;
 const std::string kRegressions = POMREL_REGRESSIONS_DIR;
-// The largest texture side the loader takes without an OpenGL context.
-const uint32_t kLargestSide = 16384;
-// A file that keeps failing is reported this often, not for every case.
 
 struct Decoded {
   bool recognised = false;
@@ -43,27 +39,22 @@ bool StoresBytesInFileOrder(const std::string& name) {
 class Sweep {
  public:
   Decoded Decode(const Bytes& file, const std::string& what) {
-    if (!file_.Write(file)) {
-      Problem(what, "cannot write the scratch file");
-      return Decoded();
-    }
     ImageLoader loader;
     Decoded result;
-    result.recognised = loader.ReadImageFile(file_.path(), 0);
+    result.recognised = loader.ReadImageBytes(file.data(), file.size(), 0);
     result.width = loader.width;
     result.height = loader.height;
     result.bitsPerPixel = loader.bitsPerPixel;
-    bool uploadedDepth = loader.bitsPerPixel == 24 || loader.bitsPerPixel == 32;
     if (!result.recognised && loader.pixels != NULL) Problem(what, "pixels from an unrecognised file");
     if (loader.pixels == NULL) {
       // The upload would ask for storage of that size without content.
-      if (uploadedDepth && loader.width != 0 && loader.height != 0) {
+      if (IsUploadedDepth(loader.bitsPerPixel) && loader.width != 0 && loader.height != 0) {
         Problem(what, "no pixels, but a description of " + Size(result));
       }
       return result;
     }
-    if (!uploadedDepth) return result;
-    if (loader.width > kLargestSide || loader.height > kLargestSide) {
+    if (!HoldsUploadablePicture(&loader)) return result;
+    if (loader.width > kLargestSideWithoutContext || loader.height > kLargestSideWithoutContext) {
       Problem(what, "a picture larger than the largest texture: " + Size(result));
       return result;
     }
@@ -112,7 +103,6 @@ class Sweep {
            std::to_string(d.bitsPerPixel) + " bits";
   }
 
-  MemoryFile file_;
   SweepProblems problems_;
 };
 

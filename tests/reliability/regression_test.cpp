@@ -58,8 +58,7 @@ TEST_P(FuzzFinding, UploadsNothingAndEndsWithTheDecodersLine) {
   std::string line = GetParam().line;
   ASSERT_GE(log.size(), line.size()) << log;
   EXPECT_EQ(log.substr(log.size() - line.size()), line) << log;
-  bool uploaded = loader.pixels != nullptr && (loader.bitsPerPixel == 24 || loader.bitsPerPixel == 32);
-  EXPECT_FALSE(uploaded);
+  EXPECT_FALSE(HoldsUploadablePicture(&loader));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FuzzFinding, testing::ValuesIn(kFindings),

@@ -2,11 +2,29 @@
 //
 // Reads PICTURE the way the presentation's image loader does (the same log
 // lines on standard output, no OpenGL) and writes a 24- or 32-bit result as
-// a PAM file, top row first. Exit status: 0 written, 1 no picture that would
-// be uploaded, 2 wrong arguments.
+// a PAM file, top row first. PICTURE "-" reads the picture's bytes from
+// standard input. Exit status: 0 written, 1 no picture that would be
+// uploaded, 2 wrong arguments.
 #include <stdio.h>
+#include <string.h>
+
+#include <vector>
 
 #include "image_loader.h"
+
+static std::vector<unsigned char> ReadStandardInput() {
+  std::vector<unsigned char> bytes;
+  unsigned char chunk[65536];
+  size_t got;
+  while ((got = fread(chunk, 1, sizeof chunk, stdin)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  return bytes;
+}
+
+static bool ReadPicture(ImageLoader* loader, const char* picture) {
+  if (strcmp(picture, "-") != 0) return loader->ReadImageFile(picture, 0);
+  std::vector<unsigned char> bytes = ReadStandardInput();
+  return loader->ReadImageBytes(bytes.data(), bytes.size(), 0);
+}
 
 static bool WritePam(const ImageLoader& loader, const char* path) {
   FILE* out = fopen(path, "wb");
@@ -37,12 +55,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   ImageLoader loader;
-  if (!loader.ReadImageFile(argv[1], 0)) {
+  if (!ReadPicture(&loader, argv[1])) {
     fprintf(stderr, "decode-image: %s was not read\n", argv[1]);
     return 1;
   }
   fflush(stdout);
-  if (loader.pixels == NULL || (loader.bitsPerPixel != 24 && loader.bitsPerPixel != 32)) {
+  if (!HoldsUploadablePicture(&loader)) {
     fprintf(stderr, "decode-image: %s yields no picture that would be uploaded\n", argv[1]);
     return 1;
   }

@@ -1,26 +1,28 @@
 // windows.h first where there is one: jmorecfg.h leaves INT32 to basetsd.h.
 #include "image_loader.h"
 
-#include "jpeg_stream_source.h"
+#include "jpeg_source.h"
 
 #include <jerror.h>
 
+#include "byte_source.h"
+
 static const size_t kSourceBufferBytes = 65536;
 
-struct StreamSource {
+struct BufferedSource {
   jpeg_source_mgr manager;  // first, so that the decompressor's src pointer is this record
-  FILE* stream;
+  ByteSource* bytes;
   JOCTET* buffer;
   bool startOfFile;
 };
 
 static void InitSource(j_decompress_ptr decompressor) {
-  ((StreamSource*)decompressor->src)->startOfFile = true;
+  ((BufferedSource*)decompressor->src)->startOfFile = true;
 }
 
 static boolean FillInputBuffer(j_decompress_ptr decompressor) {
-  StreamSource* source = (StreamSource*)decompressor->src;
-  size_t read = fread(source->buffer, 1, kSourceBufferBytes, source->stream);
+  BufferedSource* source = (BufferedSource*)decompressor->src;
+  size_t read = ReadSourceBytes(source->bytes, source->buffer, kSourceBufferBytes);
   if (read == 0) {
     if (source->startOfFile) ERREXIT(decompressor, JERR_INPUT_EMPTY);
     WARNMS(decompressor, JWRN_JPEG_EOF);
@@ -47,13 +49,13 @@ static void SkipInputData(j_decompress_ptr decompressor, long count) {
 
 static void TermSource(j_decompress_ptr) {}
 
-void AttachStreamSource(j_decompress_ptr decompressor, FILE* stream) {
+void AttachByteSource(j_decompress_ptr decompressor, ByteSource* bytes) {
   // From libjpeg's permanent pool, so that jpeg_destroy_decompress releases it.
-  StreamSource* source = (StreamSource*)(*decompressor->mem->alloc_small)(
-      (j_common_ptr)decompressor, JPOOL_PERMANENT, sizeof(StreamSource));
+  BufferedSource* source = (BufferedSource*)(*decompressor->mem->alloc_small)(
+      (j_common_ptr)decompressor, JPOOL_PERMANENT, sizeof(BufferedSource));
   source->buffer = (JOCTET*)(*decompressor->mem->alloc_small)((j_common_ptr)decompressor,
                                                               JPOOL_PERMANENT, kSourceBufferBytes);
-  source->stream = stream;
+  source->bytes = bytes;
   source->startOfFile = true;
   source->manager.init_source = InitSource;
   source->manager.fill_input_buffer = FillInputBuffer;
