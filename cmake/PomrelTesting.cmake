@@ -1,27 +1,77 @@
-# Helpers for registering tests.
+# The one way to register a test.
 #
-#   pomrel_add_test(NAME target [LABELS ...])
-#     a test binary that needs nothing but itself.
-#   pomrel_add_x11_test(NAME target [SCREEN WxHxD] [LABELS ...])
-#     a test binary run on its own Xvfb display (scripts/with-xvfb).
+#   pomrel_add_test(NAME name
+#                   COMMAND program [argument...]
+#                   LABELS label...
+#                   TIMEOUT seconds
+#                   [SCREEN WxHxD]
+#                   [EACH_CASE]
+#                   [ENVIRONMENT variable=value...]
+#                   [PROPERTIES property value...])
+#
+# COMMAND's program is a target of this project or a script. LABELS say which
+# group a test belongs to (scripts/test selects by them); TIMEOUT is how long
+# it may run. SCREEN runs it on its own Xvfb display of that size
+# (scripts/with-xvfb) and adds the label x11. EACH_CASE registers every case of
+# a GoogleTest program as a test of its own, named name.Suite.Case, each run in
+# a fresh process: for programs whose cases each need the process's state as
+# it is at start. PROPERTIES are further CTest properties (fixtures, resource
+# locks). Every test runs in the binary folder it is registered in.
+
+include(GoogleTest)
 
 set(POMREL_WITH_XVFB ${CMAKE_SOURCE_DIR}/scripts/with-xvfb)
 
-function(pomrel_add_test name target)
-  cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
-  add_test(NAME ${name} COMMAND $<TARGET_FILE:${target}>)
-  set_tests_properties(${name} PROPERTIES
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    LABELS "unit;${ARG_LABELS}")
-endfunction()
-
-function(pomrel_add_x11_test name target)
-  cmake_parse_arguments(ARG "" "SCREEN" "LABELS" ${ARGN})
-  if(NOT ARG_SCREEN)
-    set(ARG_SCREEN 800x600x16)
+function(pomrel_add_test)
+  cmake_parse_arguments(ARG "EACH_CASE" "NAME;TIMEOUT;SCREEN" "COMMAND;LABELS;ENVIRONMENT;PROPERTIES"
+                        ${ARGN})
+  if(NOT ARG_NAME OR NOT ARG_COMMAND OR NOT ARG_LABELS OR NOT ARG_TIMEOUT)
+    message(FATAL_ERROR "pomrel_add_test needs NAME, COMMAND, LABELS and TIMEOUT")
   endif()
-  add_test(NAME ${name} COMMAND ${POMREL_WITH_XVFB} --screen ${ARG_SCREEN} $<TARGET_FILE:${target}>)
-  set_tests_properties(${name} PROPERTIES
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    LABELS "x11;${ARG_LABELS}")
+  set(labels ${ARG_LABELS})
+  set(launcher "")
+  if(ARG_SCREEN)
+    list(APPEND labels x11)
+    set(launcher ${POMREL_WITH_XVFB} --screen ${ARG_SCREEN})
+  endif()
+  list(REMOVE_DUPLICATES labels)
+  list(POP_FRONT ARG_COMMAND program)
+  # Property values that are lists keep their items apart through the
+  # property list: each ";" inside a value is escaped.
+  string(REPLACE ";" "\\;" labels_value "${labels}")
+  set(properties LABELS "${labels_value}" TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
+  if(ARG_ENVIRONMENT)
+    string(REPLACE ";" "\\;" environment_value "${ARG_ENVIRONMENT}")
+    list(APPEND properties ENVIRONMENT "${environment_value}")
+  endif()
+
+  if(ARG_EACH_CASE)
+    if(NOT TARGET ${program})
+      message(FATAL_ERROR "pomrel_add_test(${ARG_NAME}): EACH_CASE needs a program target")
+    endif()
+    if(launcher)
+      set_property(TARGET ${program} PROPERTY CROSSCOMPILING_EMULATOR ${launcher})
+    endif()
+    # The cases are listed when the tests run, so that listing them needs
+    # nothing the build does not have (a display, for one).
+    gtest_discover_tests(${program}
+      TEST_PREFIX "${ARG_NAME}."
+      EXTRA_ARGS ${ARG_COMMAND}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      NO_PRETTY_VALUES
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ${properties})
+    return()
+  endif()
+
+  if(TARGET ${program})
+    set(program $<TARGET_FILE:${program}>)
+  endif()
+  add_test(NAME ${ARG_NAME} COMMAND ${launcher} ${program} ${ARG_COMMAND}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
+  if(ARG_ENVIRONMENT)
+    set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
 endfunction()

@@ -2,7 +2,7 @@
 #ifndef POMREL_SCENE_SCENE_H
 #define POMREL_SCENE_SCENE_H
 
-#include "display_window.h"
+#include "display_records.h"
 
 BOOL SceneStart(DisplayWindow* display, KeyTable* keys);
 void SceneStep(DWORD elapsedMilliseconds);

@@ -1,5 +1,4 @@
-// The scene's module state. It starts all zero; SceneStart writes the first
-// four entries anew, the rest survive window rebuilds.
+// The scene's state, as a copy, for tests that watch the scene from outside.
 #ifndef POMREL_SCENE_SCENE_STATE_H
 #define POMREL_SCENE_SCENE_STATE_H
 
@@ -7,15 +6,19 @@
 
 #include <GL/gl.h>
 
-#include "display_window.h"
+#include "display_records.h"
 #include "image_loader.h"
 
-extern DisplayWindow* sceneWindow;
-extern KeyTable* sceneKeys;
-extern GLuint textureNames[2];
-extern ImageLoader* sceneLoader;
-extern int32_t lastSecond;
-extern int32_t elapsedSeconds;
-extern uint8_t musicStarted;
+struct SceneStateView {
+  DisplayWindow* sceneWindow;
+  KeyTable* sceneKeys;
+  GLuint textureNames[2];
+  ImageLoader* sceneLoader;
+  int32_t lastSecond;
+  int32_t elapsedSeconds;
+  uint8_t musicStarted;
+};
+
+void ReadSceneState(SceneStateView* view);
 
 #endif

@@ -1,44 +1,9 @@
-// The display shell: the one window with its OpenGL context, the run loop,
-// and the two requests the scene can make of it.
+// The display shell: the one window with its OpenGL context and the run
+// loop. The records and the scene's requests are in display_records.h.
 #ifndef POMREL_SHELL_DISPLAY_WINDOW_H
 #define POMREL_SHELL_DISPLAY_WINDOW_H
 
-#include <windows.h>
-
-#include <stdint.h>
-
-// The private message that asks for the window to be rebuilt in the other screen mode.
-const UINT kToggleModeMessage = WM_USER + 1;
-
-// Key states by virtual-key code: 1 while the key is down, 0 otherwise.
-struct KeyTable {
-  int32_t keyDown[256];
-};
-
-struct WindowClassInfo {
-  HINSTANCE instance;
-  const char* className;
-};
-
-struct DisplayWindow {
-  KeyTable* keys;
-  HWND window;
-  HDC deviceContext;
-  HGLRC glContext;
-  WindowClassInfo* classInfo;
-  const char* title;
-  int32_t width;
-  int32_t height;
-  int32_t bitsPerPixel;
-  int32_t isFullscreen;
-  int32_t isVisible;
-  DWORD lastTickCount;
-};
-
-// 1 while the outer loop is to build another window.
-extern int32_t isRunning;
-// The screen mode asked for the next window.
-extern int32_t wantFullscreen;
+#include "display_records.h"
 
 BOOL RegisterWindowClass(WindowClassInfo* classInfo);
 int CreateDisplayWindow(DisplayWindow* display);
@@ -46,7 +11,5 @@ BOOL DestroyDisplayWindow(DisplayWindow* display);
 BOOL ChangeScreenMode(int width, int height, int bitsPerPixel);
 void ReshapeViewport(int width, int height);
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void TerminateApplication(DisplayWindow* display);
-void RequestModeToggle(DisplayWindow* display);
 
 #endif

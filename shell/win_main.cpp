@@ -3,9 +3,6 @@
 #include "display_window.h"
 #include "scene.h"
 
-int32_t isRunning = 0;
-int32_t wantFullscreen = 0;
-
 // Dispatches the window's messages and runs a frame whenever none is waiting,
 // until WM_QUIT for the window is taken.
 static void RunMessageLoop(DisplayWindow* display) {

@@ -46,12 +46,3 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
-
-void TerminateApplication(DisplayWindow* display) {
-  PostMessageA(display->window, WM_QUIT, 0, 0);
-  isRunning = 0;
-}
-
-void RequestModeToggle(DisplayWindow* display) {
-  PostMessageA(display->window, kToggleModeMessage, 0, 0);
-}

@@ -7,7 +7,6 @@
 // same textured quad on every pass with no frame-rate limit. It ends after 11
 // seconds, on Escape or when the window is closed. Run it in the folder that
 // holds the three files.
-#include "../common/read_file.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL.h>
@@ -16,6 +15,8 @@
 
 #include <cstdio>
 #include <vector>
+
+#include "file_bytes.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ SDL_AudioDeviceID OpenAudio() {
 
 // Loads the module and starts it on the opened device.
 openmpt_module* StartModule(SDL_AudioDeviceID audio) {
-  std::vector<unsigned char> data = ReadFile("VELKO.IT");
+  std::vector<unsigned char> data = ReadFileBytes("VELKO.IT");
   openmpt_module* module = openmpt_module_create_from_memory2(
       data.data(), data.size(), openmpt_log_func_silent, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   if (module == nullptr || audio == 0) return module;

@@ -7,6 +7,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#include "file_bytes.h"
 
 PeerPicture StbLoad(const char* path) {
   PeerPicture picture;
@@ -19,29 +22,12 @@ void StbFree(PeerPicture* picture) {
   picture->pixels = nullptr;
 }
 
-static unsigned char* ReadWholeFile(const char* path, unsigned long* size) {
-  FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return nullptr;
-  unsigned char* data = nullptr;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    long length = std::ftell(file);
-    std::rewind(file);
-    if (length > 0) data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(length)));
-    if (data != nullptr && std::fread(data, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length)) {
-      std::free(data);
-      data = nullptr;
-    }
-    *size = static_cast<unsigned long>(length);
-  }
-  std::fclose(file);
-  return data;
-}
-
 PeerPicture TurboJpegLoad(const char* path) {
   PeerPicture picture;
-  unsigned long size = 0;
-  unsigned char* data = ReadWholeFile(path, &size);
-  if (data == nullptr) return picture;
+  std::vector<unsigned char> file = ReadFileBytes(path);
+  if (file.empty()) return picture;
+  unsigned char* data = file.data();
+  unsigned long size = static_cast<unsigned long>(file.size());
   tjhandle decompressor = tjInitDecompress();
   int subsampling = 0, colourSpace = 0;
   if (decompressor != nullptr &&
@@ -58,7 +44,6 @@ PeerPicture TurboJpegLoad(const char* path) {
     }
   }
   if (decompressor != nullptr) tjDestroy(decompressor);
-  std::free(data);
   return picture;
 }
 

@@ -4,20 +4,32 @@
 # Installed without recommendations, so what the commands need of a package's
 # recommendations is named here too: the X server's fonts (xfonts-base), which
 # SDL's message boxes draw their text with.
+#
+# What the presentation is built and run with (scripts/run): the compilers,
+# the libraries, and for a machine without a display the X server, the
+# screenshot (ImageMagick's import) and the sound file (sox).
 POMREL_BASE_PACKAGES="build-essential cmake pkg-config
   libjpeg62-turbo-dev libpng-dev zlib1g-dev
-  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev
-  libgtest-dev libgmock-dev libsdl2-dev libopenmpt-dev libx11-dev libxfixes-dev
-  xvfb xauth xfonts-base x11-utils xdotool imagemagick openmpt123 sox"
+  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+  libsdl2-dev libopenmpt-dev libx11-dev
+  xvfb xauth xfonts-base imagemagick sox"
 
-# What the Windows program is built with (scripts/build-windows).
+# What the Windows program is built with (scripts/build-windows); the Win32
+# conformance suite for Windows is built from GoogleTest's sources.
 POMREL_WINDOWS_BUILD_PACKAGES="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-  libz-mingw-w64-dev nasm make zip"
+  libz-mingw-w64-dev nasm make zip libgtest-dev"
 
-# What only the tests need: Wine to run the Windows program, and unzip for its
-# package. (Debian's 32-bit Wine installs here but cannot run: these machines'
-# kernels run no 32-bit programs, so the 32-bit program is linked, not run.)
-POMREL_TEST_PACKAGES="wine64 unzip"
+# What the test programs are built with (scripts/test, and scripts/fuzz for
+# the fixtures it seeds from): GoogleTest, EGL for the offscreen upload tests
+# and XFixes for the pointer checks.
+POMREL_TEST_BUILD_PACKAGES="libgtest-dev libgmock-dev libegl-dev libxfixes-dev"
+
+# What only running the tests needs: the X tools that drive and read the
+# displays, openmpt123 to check the module, Wine to run the Windows program,
+# and unzip for its package. (Debian's 32-bit Wine installs here but cannot
+# run: these machines' kernels run no 32-bit programs, so the 32-bit program
+# is linked, not run.)
+POMREL_TEST_PACKAGES="x11-utils xdotool openmpt123 wine64 unzip"
 
 ensure_packages() {
   local missing=()

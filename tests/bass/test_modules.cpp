@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "file_bytes.h"
 #include "it_writer.h"
 
 namespace {
@@ -59,9 +58,7 @@ std::vector<uint8_t> LongToneModule() { return ToneModule(64, 255, 32 + 56); }
 std::vector<uint8_t> ShortToneModule() { return ToneModule(32, 1, 255); }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
+  if (!WriteFileBytes(path, bytes)) throw std::runtime_error("cannot write " + path);
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
@@ -78,14 +75,13 @@ std::string MakeTempDirectory() {
 }
 
 StereoCapture ReadCapture(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Bytes bytes = ReadFileBytes(path);
   StereoCapture capture;
   capture.samples.resize(bytes.size() / 4 * 2);
   for (size_t i = 0; i < capture.samples.size(); ++i) {
     // The device was opened as AUDIO_S16SYS; the test machines are little-endian.
-    unsigned low = static_cast<unsigned char>(bytes[2 * i]);
-    unsigned high = static_cast<unsigned char>(bytes[2 * i + 1]);
+    unsigned low = bytes[2 * i];
+    unsigned high = bytes[2 * i + 1];
     capture.samples[i] = static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
   }
   return capture;

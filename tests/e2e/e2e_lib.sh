@@ -35,15 +35,25 @@ eventually() {
   "$@"
 }
 
-# Extra environment (NAME=VALUE ...) and a command that pomrel runs under
-# (for example another user's), both empty unless a case sets them.
+# Extra environment (NAME=VALUE ...), libraries preloaded into pomrel beside
+# the box recorder, and a command that pomrel runs under (for example another
+# user's), all empty unless a case sets them.
 pomrel_env=()
+pomrel_preload=""
 pomrel_prefix=()
 
+# The sourcing script sets box_recorder to tests/e2e/box_recorder.c's library
+# where pomrel shows its boxes through SDL: each box then becomes a line of
+# boxes.log ("caption<TAB>icon<TAB>text").
 start_pomrel() {
   : >"$work/boxes.log"
+  local preload="${box_recorder:-} ${pomrel_preload}"
+  preload="$(echo $preload)"
+  local preloading=()
+  [ -n "$preload" ] && preloading=(LD_PRELOAD="$preload")
   (cd "$work" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
-    POMREL_MESSAGEBOX_LOG="$work/boxes.log" "${pomrel_env[@]}" "${pomrel_prefix[@]}" "$pomrel" \
+    "${preloading[@]}" POMREL_BOX_RECORD="$work/boxes.log" \
+    "${pomrel_env[@]}" "${pomrel_prefix[@]}" "$pomrel" \
     >"$work/stdout.log" 2>"$work/stderr.log") &
   pid=$!
   started_ms=$(now_ms)
@@ -200,8 +210,8 @@ sound_uninterrupted() {
   [ "$gap" -lt 400 ]
 }
 
-box_was() {  # box_was CAPTION TEXT
-  grep -qxF "$1	0	$2" "$work/boxes.log"
+box_was() {  # box_was CAPTION TEXT: a plain box, as the loader and the music show
+  grep -qxF "$1	information	$2" "$work/boxes.log"
 }
 
 # Presses Return in the box with this caption until it is gone: a box that

@@ -7,6 +7,7 @@ case_name="$1"
 pomrel="$2"
 presentation="$3"
 tools="$4"
+box_recorder="$tools/box-recorder.so"
 
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/presentation_cases.sh"

@@ -1,8 +1,9 @@
 # The end-to-end cases of the presentation, shared by the Linux program
 # (pomrel_e2e.sh) and the Windows one under Wine (tests/windows/wine_e2e.sh).
-# Sourced after e2e_lib.sh. A program whose message boxes are logged
-# (boxes_logged=yes: our Win32 layer writes every box to boxes.log) also has
-# the boxes' texts checked; Windows' own boxes are seen by their caption alone.
+# Sourced after e2e_lib.sh. A program whose message boxes are recorded
+# (boxes_logged=yes: the box recorder preloaded into the Linux program writes
+# every box SDL shows to boxes.log) also has the boxes' texts checked;
+# Windows' own boxes are seen by their caption alone.
 boxes_logged="${boxes_logged:-yes}"
 
 box_said() {  # box_said CAPTION TEXT

@@ -9,6 +9,7 @@ case_name="$1"
 pomrel="$2"
 presentation="$3"
 tools="$4"
+box_recorder="$tools/box-recorder.so"
 gl_counter="$5"
 held_clock="$6"
 
@@ -46,12 +47,24 @@ dismiss_boxes() {
   done
 }
 
-boxes_were() {  # boxes_were LINE... (each "caption<TAB>flags<TAB>text")
+# Boxes the program showed through SDL, as the box recorder wrote them.
+boxes_were() {  # boxes_were LINE... (each "caption<TAB>icon<TAB>text")
   local expected
   expected="$(printf '%s\n' "$@")"
   if [ "$(cat "$work/boxes.log")" != "$expected" ]; then
     echo "  boxes shown:"; sed 's/^/    /' "$work/boxes.log"
     echo "  boxes expected:"; printf '    %s\n' "$@"
+    return 1
+  fi
+}
+
+# Boxes written to standard error where there is no display ("caption: text").
+boxes_told() {  # boxes_told LINE...: standard error holds these lines, in this order
+  local expected actual
+  expected="$(printf '%s\n' "$@")"
+  actual="$(grep -xF "$expected" "$work/stderr.log")"
+  if [ "$actual" != "$expected" ]; then
+    echo "  told:"; echo "$actual" | sed 's/^/    /'
     return 1
   fi
 }
@@ -82,8 +95,8 @@ case_no_display() {
     grep -qx "Error: Mode Switch Failed." "$work/stderr.log"
   check "the window box is told on standard error" \
     grep -qx "Error: Error Creating OpenGL Window" "$work/stderr.log"
-  check "the boxes are the mode switch and the window" boxes_were \
-    "Error	48	Mode Switch Failed.\\nRunning In Windowed Mode." "Error	48	Error Creating OpenGL Window"
+  check "the boxes are the mode switch and the window, in order" boxes_told \
+    "Error: Mode Switch Failed." "Running In Windowed Mode." "Error: Error Creating OpenGL Window"
 }
 
 # A video driver that cannot make an OpenGL window: the shell's box on
@@ -94,10 +107,8 @@ case_no_opengl() {
   start_pomrel
   wait_for_end 10 || { fail "it ends at once"; return; }
   check "it ends with status 0" [ "$exit_status" -eq 0 ]
-  check "the window box is told on standard error" \
-    grep -qx "Error: Error Creating OpenGL Window" "$work/stderr.log"
-  check "the boxes are the mode switch and the window" boxes_were \
-    "Error	48	Mode Switch Failed.\\nRunning In Windowed Mode." "Error	48	Error Creating OpenGL Window"
+  check "the boxes are the mode switch and the window, in order" boxes_told \
+    "Error: Mode Switch Failed." "Running In Windowed Mode." "Error: Error Creating OpenGL Window"
 }
 
 case_no_sound_device() {
@@ -105,7 +116,8 @@ case_no_sound_device() {
   start_pomrel
   dismiss_boxes 2 || fail "both audio boxes appear and are dismissed"
   check "the boxes are the device's, then the load's" boxes_were \
-    "Bass error!	0	Can't init bass :/" "Bass error	0	BASS_Init has not been successfully called."
+    "Bass error!	information	Can't init bass :/" \
+    "Bass error	information	BASS_Init has not been successfully called."
   local window
   window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
   check "the picture is shown" eventually 8 shows_picture "$window"
@@ -118,14 +130,14 @@ case_no_sound_device() {
 
 picture_box() {  # picture_box FILE FAULT
   case "$2" in
-    missing | unreadable) echo "(zolt) Load	0	Could not open file: $1" ;;
+    missing | unreadable) echo "(zolt) Load	information	Could not open file: $1" ;;
   esac
 }
 
 module_box() {  # module_box FAULT
   case "$1" in
-    empty) echo "Bass error	0	The file's format is not recognised/supported." ;;
-    *) echo "Bass error	0	The file could not be opened." ;;
+    empty) echo "Bass error	information	The file's format is not recognised/supported." ;;
+    *) echo "Bass error	information	The file could not be opened." ;;
   esac
 }
 
@@ -206,8 +218,8 @@ press_f1_until_rebuilt() {
 # still while F1 is pressed; SIGUSR1 lets it run on, and the run then ends by
 # itself.
 start_toggling_pomrel() {
-  pomrel_env=(LD_PRELOAD="$gl_counter $held_clock" SDL_OPENGL_LIBRARY="$gl_counter"
-    POMREL_GL_COUNT_FILE="$work/gl.txt" "$@")
+  pomrel_preload="$gl_counter $held_clock"
+  pomrel_env=(SDL_OPENGL_LIBRARY="$gl_counter" POMREL_GL_COUNT_FILE="$work/gl.txt" "$@")
   start_pomrel
   find_window 'pomrel!' >/dev/null || { fail "the window appears"; return 1; }
   local i

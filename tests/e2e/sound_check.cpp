@@ -19,6 +19,8 @@
 #include <cstring>
 #include <vector>
 
+#include "file_bytes.h"
+
 namespace {
 
 struct Recording {
@@ -66,16 +68,10 @@ bool ReadWav(const std::vector<unsigned char>& file, Recording* out) {
 }
 
 bool ReadWholeFile(const char* path, std::vector<unsigned char>* data) {
-  std::FILE* in = std::fopen(path, "rb");
-  if (in == nullptr) {
-    std::perror(path);
-    return false;
-  }
-  unsigned char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) data->insert(data->end(), chunk, chunk + got);
-  std::fclose(in);
-  return true;
+  bool read = false;
+  *data = ReadFileBytes(path, &read);
+  if (!read) std::perror(path);
+  return read;
 }
 
 bool ReadRecording(const char* path, Recording* out) {

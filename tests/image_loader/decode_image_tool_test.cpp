@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -19,10 +18,8 @@ const std::string kTool = DECODE_IMAGE_PATH;
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
+  Bytes content = ReadFileBytes(path);
+  return std::string(content.begin(), content.end());
 }
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
@@ -87,11 +84,7 @@ TEST_F(DecodeImageTool, WritesTheLoadersPictureTopRowFirst) {
                     " -orient TopLeft -compress RLE " + Quoted(tga))
                        .c_str()),
             0);
-  {
-    std::ofstream footer(tga, std::ios::binary | std::ios::app);
-    Bytes bytes = TgaFooter();
-    footer.write((const char*)bytes.data(), (std::streamsize)bytes.size());
-  }
+  ASSERT_TRUE(AppendFileBytes(tga, TgaFooter()));
   struct Picture {
     std::string path;
     const char* tuple;
@@ -154,6 +147,24 @@ TEST_F(DecodeImageTool, NoUploadablePictureExits1AndWritesNothing) {
     EXPECT_FALSE(run.err.empty());
     EXPECT_FALSE(Exists(pam_));
   }
+}
+
+// "-" reads the picture's bytes from standard input, with the same lines and
+// the same result as the named file.
+TEST_F(DecodeImageTool, ReadsAPictureFromStandardInput) {
+  const std::string picture = kTestData + "/bmp/g/rgb24.bmp";
+  ToolRun named = RunTool(Quoted(picture) + " " + Quoted(pam_));
+  ASSERT_EQ(named.status, 0) << named.err;
+  std::string fromFile = Slurp(pam_);
+  remove(pam_.c_str());
+  ToolRun piped = RunTool("- " + Quoted(pam_) + " <" + Quoted(picture));
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, named.out);
+  EXPECT_EQ(Slurp(pam_), fromFile);
+
+  ToolRun empty = RunTool("- " + Quoted(pam_) + " </dev/null");
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.out, "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "loader_fixtures.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -16,13 +17,7 @@ std::string ScratchPath(const std::string& name) {
 TempFile::TempFile(const Bytes& content) {
   static int serial = 0;
   path_ = ScratchPath("fixture_" + std::to_string(serial++));
-  FILE* file = fopen(path_.c_str(), "wb");
-  if (file == nullptr) {
-    ADD_FAILURE() << "cannot write " << path_;
-    return;
-  }
-  if (!content.empty()) fwrite(content.data(), 1, content.size(), file);
-  fclose(file);
+  if (!WriteFileBytes(path_, content)) ADD_FAILURE() << "cannot write " << path_;
 }
 
 TempFile::~TempFile() { remove(path_.c_str()); }
@@ -70,46 +65,15 @@ void ResetProgress() { progressCalls.clear(); }
 void RecordProgress(float percent, int index) { progressCalls.push_back({percent, index}); }
 const std::vector<ProgressCall>& ProgressCalls() { return progressCalls; }
 
-void PutU16(Bytes* out, uint32_t value) {
-  out->push_back((unsigned char)(value & 0xff));
-  out->push_back((unsigned char)((value >> 8) & 0xff));
-}
-
-void PutU32(Bytes* out, uint32_t value) {
-  PutU16(out, value & 0xffff);
-  PutU16(out, value >> 16);
-}
-
 Bytes BmpWithHeader(int32_t width, int32_t height, uint16_t bpp, uint32_t compression,
                     const Bytes& pixelData, uint32_t infoHeaderSize) {
-  uint32_t offset = 14 + infoHeaderSize;
-  Bytes out = {'B', 'M'};
-  PutU32(&out, (uint32_t)(offset + pixelData.size()));
-  PutU32(&out, 0);
-  PutU32(&out, offset);
-  PutU32(&out, infoHeaderSize);
-  if (infoHeaderSize == 12) {  // OS/2's header: 16-bit fields and no compression
-    PutU16(&out, (uint32_t)width);
-    PutU16(&out, (uint32_t)height);
-    PutU16(&out, 1);
-    PutU16(&out, bpp);
-    out.insert(out.end(), pixelData.begin(), pixelData.end());
-    return out;
-  }
-  PutU32(&out, (uint32_t)width);
-  PutU32(&out, (uint32_t)height);
-  PutU16(&out, 1);
-  PutU16(&out, bpp);
-  PutU32(&out, compression);
-  PutU32(&out, (uint32_t)pixelData.size());
-  PutU32(&out, 2835);
-  PutU32(&out, 2835);
-  PutU32(&out, 0);
-  PutU32(&out, 0);
-  // The larger headers' masks, colour space and profile fields, left zero.
-  out.resize(offset, 0);
-  out.insert(out.end(), pixelData.begin(), pixelData.end());
-  return out;
+  BmpFields fields;
+  fields.width = width;
+  fields.height = height;
+  fields.bitsPerPixel = bpp;
+  fields.compression = compression;
+  fields.infoHeaderSize = infoHeaderSize;
+  return BmpFile(fields, pixelData);
 }
 
 Bytes PatternBmp(int32_t width, int32_t height, uint32_t infoHeaderSize, bool topDown) {
@@ -171,22 +135,14 @@ Bytes TgaPatternPixels(uint32_t width, uint32_t height, int channels, bool topFi
   return out;
 }
 
-static Bytes ReadWholeFile(FILE* file) {
-  Bytes out;
-  rewind(file);
-  unsigned char chunk[4096];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, file)) > 0) out.insert(out.end(), chunk, chunk + n);
-  return out;
-}
-
 Bytes PatternJpeg(uint32_t width, uint32_t height, int components, bool progressive) {
-  FILE* file = tmpfile();
   jpeg_compress_struct compressor;
   jpeg_error_mgr errors;
   compressor.err = jpeg_std_error(&errors);
   jpeg_create_compress(&compressor);
-  jpeg_stdio_dest(&compressor, file);
+  unsigned char* encoded = nullptr;
+  unsigned long encodedSize = 0;
+  jpeg_mem_dest(&compressor, &encoded, &encodedSize);
   compressor.image_width = width;
   compressor.image_height = height;
   compressor.input_components = components;
@@ -223,23 +179,27 @@ Bytes PatternJpeg(uint32_t width, uint32_t height, int components, bool progress
   }
   jpeg_finish_compress(&compressor);
   jpeg_destroy_compress(&compressor);
-  Bytes out = ReadWholeFile(file);
-  fclose(file);
+  Bytes out(encoded, encoded + encodedSize);
+  free(encoded);
   return out;
+}
+
+static void AppendPngBytes(png_structp writer, png_bytep data, png_size_t size) {
+  Bytes* out = static_cast<Bytes*>(png_get_io_ptr(writer));
+  out->insert(out->end(), data, data + size);
 }
 
 Bytes PngFile(uint32_t width, uint32_t height, int colourType, int bitDepth, bool interlaced,
               const std::vector<Bytes>& rows) {
-  FILE* file = tmpfile();
+  Bytes out;
   png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(writer);
   if (setjmp(png_jmpbuf(writer))) {
     png_destroy_write_struct(&writer, &info);
-    fclose(file);
     ADD_FAILURE() << "libpng could not write the fixture";
     return Bytes();
   }
-  png_init_io(writer, file);
+  png_set_write_fn(writer, &out, AppendPngBytes, nullptr);
   // Many small IDAT chunks, so that a file cut short still holds whole ones.
   png_set_compression_buffer_size(writer, 512);
   png_set_IHDR(writer, info, width, height, bitDepth, colourType,
@@ -260,8 +220,6 @@ Bytes PngFile(uint32_t width, uint32_t height, int colourType, int bitDepth, boo
   png_write_image(writer, rowPointers.data());
   png_write_end(writer, nullptr);
   png_destroy_write_struct(&writer, &info);
-  Bytes out = ReadWholeFile(file);
-  fclose(file);
   return out;
 }
 

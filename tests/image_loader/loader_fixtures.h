@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "bmp_writer.h"
+#include "file_bytes.h"
 #include "image_loader.h"
-
-typedef std::vector<unsigned char> Bytes;
 
 // A file in the test's temporary folder, removed again when it goes.
 class TempFile {
@@ -52,10 +52,6 @@ struct ProgressCall {
 void ResetProgress();
 void RecordProgress(float percent, int index);
 const std::vector<ProgressCall>& ProgressCalls();
-
-// Little-endian helpers for the fixtures.
-void PutU16(Bytes* out, uint32_t value);
-void PutU32(Bytes* out, uint32_t value);
 
 // A 24-bit BMP of the pattern: rows padded to 4 bytes, pixels at the offset
 // after an information header of infoHeaderSize bytes (40, 124 as many

@@ -45,16 +45,6 @@ bool RunCommand(const std::string& command, Bytes* output = nullptr) {
   return pclose(pipe) == 0;
 }
 
-Bytes FileContent(const std::string& path) {
-  Bytes content;
-  FILE* file = fopen(path.c_str(), "rb");
-  if (file == nullptr) return content;
-  int c;
-  while ((c = fgetc(file)) != EOF) content.push_back((unsigned char)c);
-  fclose(file);
-  return content;
-}
-
 // ImageMagick's pixels, top row first; "-set colorspace sRGB" keeps a PNG's
 // gAMA chunk from turning stored values into other ones.
 bool ReferencePixels(const std::string& path, const std::string& layout, Bytes* pixels,
@@ -158,7 +148,7 @@ TEST_F(ReferenceFiles, Os2Bmp) {
     ASSERT_TRUE(RunCommand("convert " + Quoted(kTestData + "/jpeg/testorig.jpg") + " -crop " +
                            std::to_string(width) + "x5+40+60 +repage -type TrueColor bmp2:" +
                            Quoted(path)));
-    Bytes file = FileContent(path);
+    Bytes file = ReadFileBytes(path);
     ASSERT_GT(file.size(), 18u);
     ASSERT_EQ(file[14], 12) << "not an OS/2 header";
     ImageLoader loader;
@@ -182,7 +172,7 @@ TEST_F(ReferenceFiles, TgaStoredRightToLeft) {
   std::string path = Scratch("right-to-left.tga");
   ASSERT_TRUE(RunCommand("convert -set colorspace sRGB " + Quoted(source) +
                          " -orient TopLeft -compress None " + Quoted(path)));
-  Bytes file = FileContent(path);
+  Bytes file = ReadFileBytes(path);
   ASSERT_GE(file.size(), 18u + 32 * 32 * 3);
   ASSERT_EQ(file[0], 0) << "an identification field";
   ASSERT_EQ(file[1], 0) << "a colour map";
@@ -196,10 +186,7 @@ TEST_F(ReferenceFiles, TgaStoredRightToLeft) {
   file[17] |= 0x10;
   Bytes footer = TgaFooter();
   file.insert(file.end(), footer.begin(), footer.end());
-  FILE* out = fopen(path.c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  fwrite(file.data(), 1, file.size(), out);
-  fclose(out);
+  ASSERT_TRUE(WriteFileBytes(path, file));
 
   Bytes expected;
   ASSERT_TRUE(ReferencePixels(source, "rgb", &expected));
@@ -235,11 +222,7 @@ TEST_F(ReferenceFiles, TgaWrittenByImageMagick) {
         std::string orientation = topLeft ? " -orient TopLeft" : " -flip";
         ASSERT_TRUE(RunCommand("convert -set colorspace sRGB " + Quoted(source.path) + orientation +
                                " -compress " + compression + " " + Quoted(path)));
-        FILE* file = fopen(path.c_str(), "ab");
-        ASSERT_NE(file, nullptr);
-        Bytes footer = TgaFooter();
-        fwrite(footer.data(), 1, footer.size(), file);
-        fclose(file);
+        ASSERT_TRUE(AppendFileBytes(path, TgaFooter()));
 
         ImageLoader loader;
         EXPECT_TRUE(Load(&loader, path));
@@ -261,7 +244,7 @@ TEST_F(ReferenceFiles, PngSuite) {
   for (const std::string& name : FilesIn(kTestData + "/png", ".png")) {
     SCOPED_TRACE(name);
     std::string path = kTestData + "/png/" + name;
-    Bytes content = FileContent(path);
+    Bytes content = ReadFileBytes(path);
     ASSERT_GT(content.size(), 26u);
     int bitDepth = content[24], colourType = content[25];
     int channels = colourType == 2 ? 3 : colourType == 6 ? 4 : colourType == 4 ? 2 : 1;
@@ -326,7 +309,7 @@ TEST_F(ReferenceFiles, Jpeg) {
   {
     ImageLoader loader;
     EXPECT_TRUE(Load(&loader, original));
-    Bytes ppm = FileContent(kTestData + "/jpeg/testorig.ppm");
+    Bytes ppm = ReadFileBytes(kTestData + "/jpeg/testorig.ppm");
     std::string header = "P6\n227 149\n255\n";
     ASSERT_EQ(std::string(ppm.begin(), ppm.begin() + header.size()), header);
     EXPECT_LE(MaxDifference(TopRowFirst(loader), Bytes(ppm.begin() + header.size(), ppm.end())), 3);

@@ -1,4 +1,5 @@
-// InitAudio and StartMusic against the real audio library, with every box captured.
+// InitAudio and StartMusic against the real audio library, with every box
+// recorded by the scripted Win32 double.
 #include "music.h"
 
 #include <bass.h>
@@ -14,29 +15,17 @@
 
 #include "audio_environment.h"
 #include "test_modules.h"
-#include "testing/message_box_hook.h"
+#include "win32_double.h"
 
 namespace {
 
-struct Box {
-  std::string text;
-  std::string caption;
-  unsigned type;
-};
-
-std::vector<Box> shownBoxes;
-
-int RecordBox(const char* text, const char* caption, unsigned type) {
-  shownBoxes.push_back(Box{text, caption, type});
-  return IDOK;
-}
+const std::vector<win32_double::Box>& ShownBoxes() { return win32_double::Boxes(); }
 
 class MusicTest : public testing::Test {
  protected:
   void SetUp() override {
     ResetAudioLibrary();
-    shownBoxes.clear();
-    SetMessageBoxHook(RecordBox);
+    win32_double::Reset();
     UseDummyAudio();
     directory = MakeTempDirectory();
     char cwd[4096];
@@ -46,16 +35,15 @@ class MusicTest : public testing::Test {
   }
   void TearDown() override {
     EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
-    SetMessageBoxHook(nullptr);
     ResetAudioLibrary();
   }
 
   // Exactly one box was shown, with this text and caption, as a plain OK box.
   void ExpectOneBox(const char* text, const char* caption) {
-    ASSERT_EQ(shownBoxes.size(), 1u);
-    EXPECT_EQ(shownBoxes[0].text, text);
-    EXPECT_EQ(shownBoxes[0].caption, caption);
-    EXPECT_EQ(shownBoxes[0].type, static_cast<unsigned>(MB_OK));
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].text, text);
+    EXPECT_EQ(ShownBoxes()[0].caption, caption);
+    EXPECT_EQ(ShownBoxes()[0].type, static_cast<unsigned>(MB_OK));
   }
 
   std::string directory;
@@ -66,7 +54,7 @@ TEST_F(MusicTest, PlaysTheModuleWithoutAnyBox) {
   WriteFile("VELKO.IT", LongToneModule());
   EXPECT_TRUE(InitAudio());
   StartMusic();
-  EXPECT_TRUE(shownBoxes.empty());
+  EXPECT_TRUE(ShownBoxes().empty());
 }
 
 TEST_F(MusicTest, WrongLibraryVersionIsReportedAndTheDeviceStaysClosed) {
@@ -75,7 +63,7 @@ TEST_F(MusicTest, WrongLibraryVersionIsReportedAndTheDeviceStaysClosed) {
   EXPECT_FALSE(InitAudio());
   ExpectOneBox("BASS version 2.1 was not loaded", "Incorrect BASS.DLL");
 
-  shownBoxes.clear();
+  win32_double::Reset();
   StartMusic();
   ExpectOneBox("BASS_Init has not been successfully called.", "Bass error");
 }
@@ -92,15 +80,15 @@ TEST_F(MusicTest, InitAudioAgainAfterAToggleShowsNothing) {
   StartMusic();
   EXPECT_TRUE(InitAudio());
   EXPECT_TRUE(InitAudio());
-  EXPECT_TRUE(shownBoxes.empty());
+  EXPECT_TRUE(ShownBoxes().empty());
 }
 
 TEST_F(MusicTest, EveryInitAudioAfterAFailedOneReportsAgain) {
   UseMissingAudioDriver();
   InitAudio();
   InitAudio();
-  ASSERT_EQ(shownBoxes.size(), 2u);
-  EXPECT_EQ(shownBoxes[1].text, "Can't init bass :/");
+  ASSERT_EQ(ShownBoxes().size(), 2u);
+  EXPECT_EQ(ShownBoxes()[1].text, "Can't init bass :/");
 }
 
 // Failures the real library produces, each with its own set-up.

@@ -8,22 +8,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "recording_procedure.h"
 #include "testing/message_box_hook.h"
 #include "x11_input.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 std::string TempPath(const char* name) {
   return "/tmp/pomrel-msgbox-" + std::to_string(getpid()) + "-" + name;
@@ -98,23 +90,23 @@ TEST(MessageBoxTest, WithoutADisplayGoesToStandardErrorAtOnce) {
   EXPECT_EQ(written, "Bass error!: Can't init bass :/\n");
 }
 
-int AnswerNo(const char*, const char*, unsigned int) { return 7; }
+std::vector<std::string> hooked;
+int RecordAndAnswerNo(const char* text, const char* caption, unsigned int type) {
+  hooked.push_back(std::string(caption) + "|" + std::to_string(type) + "|" + text);
+  return 7;
+}
 
-TEST(MessageBoxTest, LogsEveryBoxAndTheHookReplacesTheDisplay) {
-  std::string log = TempPath("log");
-  std::remove(log.c_str());
-  setenv("POMREL_MESSAGEBOX_LOG", log.c_str(), 1);
-  SetMessageBoxHook(AnswerNo);
+// The test build's hook takes every box in place of the display.
+TEST(MessageBoxTest, TheHookReplacesTheDisplay) {
+  hooked.clear();
+  SetMessageBoxHook(RecordAndAnswerNo);
   EXPECT_EQ(MessageBoxA(nullptr, "Mode Switch Failed.\nRunning In Windowed Mode.", "Error",
                         MB_ICONWARNING),
             7);
   EXPECT_EQ(MessageBoxA(nullptr, "Uh? Wtf?", "Hm.", MB_OK), 7);
   SetMessageBoxHook(nullptr);
-  unsetenv("POMREL_MESSAGEBOX_LOG");
-  EXPECT_EQ(ReadFile(log),
-            "Error\t48\tMode Switch Failed.\\nRunning In Windowed Mode.\n"
-            "Hm.\t0\tUh? Wtf?\n");
-  std::remove(log.c_str());
+  EXPECT_EQ(hooked, (std::vector<std::string>{
+                        "Error|48|Mode Switch Failed.\nRunning In Windowed Mode.", "Hm.|0|Uh? Wtf?"}));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ std::vector<NamedFile> ModuleFiles() {
 const Collection kCollections[] = {
     {"fixtures", ModuleFixtures},
     {"modules", ModuleFiles},
-    {"presentation", [] { return std::vector<NamedFile>{{"VELKO.IT", ReadWholeFile(kPresentation + "/VELKO.IT")}}; }},
+    {"presentation", [] { return std::vector<NamedFile>{{"VELKO.IT", ReadFileBytes(kPresentation + "/VELKO.IT")}}; }},
     {"regressions", [] { return TestDataFiles(kRegressions + "/module"); }},
 };
 

@@ -119,8 +119,8 @@ std::vector<NamedFile> Concat(std::vector<std::vector<NamedFile>> parts) {
 }
 
 std::vector<NamedFile> PresentationPictures() {
-  return {{"quorvane.bmp", ReadWholeFile(kPresentation + "/quorvane.bmp")},
-          {"boat.bmp", ReadWholeFile(kPresentation + "/boat.bmp")}};
+  return {{"quorvane.bmp", ReadFileBytes(kPresentation + "/quorvane.bmp")},
+          {"boat.bmp", ReadFileBytes(kPresentation + "/boat.bmp")}};
 }
 
 std::vector<NamedFile> RegressionPictures() {

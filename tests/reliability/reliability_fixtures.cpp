@@ -25,6 +25,8 @@ std::vector<NamedFile> PictureFixtures() {
   TgaHeader runLength = rgb24;
   runLength.imageType = 10;
   Bytes runs = {0x83, 1, 2, 3, 0x02, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0x8A, 13, 14, 15};
+  TgaHeader topRight = rgb24;
+  topRight.descriptor = 0x30;
   TgaHeader grey = rgb24;
   grey.imageType = 3;
   grey.depth = 8;
@@ -38,11 +40,13 @@ std::vector<NamedFile> PictureFixtures() {
       {"rgb24_5x3_padded.bmp", PatternBmp(5, 3)},
       {"rgb24_3x2_v5header.bmp", PatternBmp(3, 2, 124)},
       {"rgb24_3x3_topdown.bmp", PatternBmp(3, 3, 40, true)},
+      {"rgb24_5x3_os2.bmp", PatternBmp(5, 3, 12)},
       {"rgb32_2x2.bmp", BmpWithHeader(2, 2, 32, 0, Bytes(16, 0x80))},
       {"rgb24_5x3.tga", TgaFile(rgb24, TgaPatternPixels(5, 3, 3))},
       {"rgba32_5x3_topleft.tga", TgaFile(rgba32, TgaPatternPixels(5, 3, 4, true))},
       {"rgb24_5x3_colourmap.tga", TgaFile(mapped, TgaPatternPixels(5, 3, 3))},
       {"rgb24_5x3_runlength.tga", TgaFile(runLength, runs)},
+      {"rgb24_5x3_topright.tga", TgaFile(topRight, TgaPatternPixels(5, 3, 3, true, true))},
       {"grey8_5x3.tga", TgaFile(grey, Bytes(15, 0x40))},
       {"rgb_6x4.jpg", PatternJpeg(6, 4, 3)},
       {"grey_6x4.jpg", PatternJpeg(6, 4, 1)},
@@ -64,17 +68,6 @@ std::vector<NamedFile> ModuleFixtures() {
   };
 }
 
-Bytes ReadWholeFile(const std::string& path) {
-  Bytes content;
-  FILE* file = fopen(path.c_str(), "rb");
-  if (file == NULL) return content;
-  unsigned char chunk[65536];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) content.insert(content.end(), chunk, chunk + got);
-  fclose(file);
-  return content;
-}
-
 std::vector<NamedFile> TestDataFiles(const std::string& folder) {
   std::vector<std::string> names;
   if (DIR* dir = opendir(folder.c_str())) {
@@ -86,6 +79,6 @@ std::vector<NamedFile> TestDataFiles(const std::string& folder) {
   }
   std::sort(names.begin(), names.end());
   std::vector<NamedFile> files;
-  for (const std::string& name : names) files.push_back({name, ReadWholeFile(folder + "/" + name)});
+  for (const std::string& name : names) files.push_back({name, ReadFileBytes(folder + "/" + name)});
   return files;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-typedef std::vector<unsigned char> Bytes;
+#include "file_bytes.h"
 
 struct NamedFile {
   std::string name;  // with the extension that says what it holds
@@ -21,7 +21,5 @@ std::vector<NamedFile> ModuleFixtures();
 
 // Every file of a folder of the shared test data (no subfolders), by name.
 std::vector<NamedFile> TestDataFiles(const std::string& folder);
-
-Bytes ReadWholeFile(const std::string& path);
 
 #endif

@@ -11,13 +11,10 @@ static bool WriteAll(const std::string& folder, const std::vector<NamedFile>& fi
   mkdir(folder.c_str(), 0755);
   for (const NamedFile& file : files) {
     std::string path = folder + "/" + file.name;
-    FILE* out = fopen(path.c_str(), "wb");
-    if (out == NULL) {
+    if (!WriteFileBytes(path, file.content)) {
       perror(path.c_str());
       return false;
     }
-    fwrite(file.content.data(), 1, file.content.size(), out);
-    fclose(out);
   }
   return true;
 }

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "bmp_writer.h"
 #include "display_window.h"
+#include "presentation.h"
 #include "presentation_window.h"
 #include "scene.h"
 #include "scene_state.h"
@@ -30,41 +32,20 @@ int RecordBox(const char* text, const char* caption, unsigned int) {
 }
 
 // A 64 x 64 picture in four quadrants: red top left, green top right,
-// blue bottom left, yellow bottom right (rows bottom-up, as BMP stores them).
+// blue bottom left, yellow bottom right.
 void WriteQuadrantBmp(const char* path) {
   const int size = 64;
-  std::vector<unsigned char> file(54 + size * size * 3, 0);
-  auto put32 = [&file](int at, unsigned value) {
-    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(value >> (8 * i));
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, static_cast<unsigned>(file.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, size);
-  put32(22, size);
-  file[26] = 1;
-  file[28] = 24;
-  for (int row = 0; row < size; ++row) {
+  Bytes rgb;
+  for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      bool top = row >= size / 2;
+      bool top = y < size / 2;
       bool right = x >= size / 2;
-      unsigned char r = 0, g = 0, b = 0;
-      if (top && !right) r = 255;
-      if (top && right) g = 255;
-      if (!top && !right) b = 255;
-      if (!top && right) r = g = 255;
-      unsigned char* pixel = &file[54 + (row * size + x) * 3];
-      pixel[0] = b;
-      pixel[1] = g;
-      pixel[2] = r;
+      rgb.push_back(top != right ? 255 : 0);
+      rgb.push_back(right ? 255 : 0);
+      rgb.push_back(!top && !right ? 255 : 0);
     }
   }
-  std::FILE* out = std::fopen(path, "wb");
-  ASSERT_NE(out, nullptr);
-  std::fwrite(file.data(), 1, file.size(), out);
-  std::fclose(out);
+  ASSERT_TRUE(WriteFileBytes(path, Rgb24Bmp(size, size, rgb)));
 }
 
 struct Rgb {
@@ -77,7 +58,6 @@ class SceneRenderTest : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     SetMessageBoxHook(RecordBox);
     boxes.clear();
-    musicStarted = 0;
     char folder[] = "/tmp/pomrel-scene-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     workFolder = folder;
@@ -120,8 +100,8 @@ class SceneRenderTest : public ::testing::Test {
 // through a 45-degree perspective at 4:3, cover columns 193-814 (cut at 800)
 // and rows 145-548 of the 800 x 600 window.
 TEST_F(SceneRenderTest, QuadCoversItsRectangleTexturedWithThePictureUpright) {
-  WriteQuadrantBmp("quorvane.bmp");
-  WriteQuadrantBmp("boat.bmp");
+  WriteQuadrantBmp(kPresentationPicture);
+  WriteQuadrantBmp(kSecondPicture);
   ASSERT_TRUE(SceneStart(&display, &keys));
   SceneRender();
 
@@ -143,10 +123,10 @@ TEST_F(SceneRenderTest, QuadCoversItsRectangleTexturedWithThePictureUpright) {
 }
 
 TEST_F(SceneRenderTest, MissingPictureShowsTheBoxAndAWhiteUntexturedQuad) {
-  WriteQuadrantBmp("boat.bmp");
+  WriteQuadrantBmp(kSecondPicture);
   ASSERT_TRUE(SceneStart(&display, &keys));
   ASSERT_GE(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Could not open file: quorvane.bmp");
+  EXPECT_EQ(boxes[0].text, std::string("Could not open file: ") + kPresentationPicture);
   EXPECT_EQ(boxes[0].caption, "(zolt) Load");
   SceneRender();
   ExpectNear(PixelAt(300, 200), {255, 255, 255}, "inside the quad");
@@ -155,19 +135,23 @@ TEST_F(SceneRenderTest, MissingPictureShowsTheBoxAndAWhiteUntexturedQuad) {
 }
 
 TEST_F(SceneRenderTest, EveryStartReplacesTheLoaderAndMakesNewTextureNames) {
-  WriteQuadrantBmp("quorvane.bmp");
-  WriteQuadrantBmp("boat.bmp");
+  WriteQuadrantBmp(kPresentationPicture);
+  WriteQuadrantBmp(kSecondPicture);
   ASSERT_TRUE(SceneStart(&display, &keys));
-  GLuint first[2] = {textureNames[0], textureNames[1]};
-  EXPECT_NE(first[0], 0u);
-  EXPECT_NE(first[1], first[0]);
-  EXPECT_TRUE(glIsTexture(first[1]));
-  ImageLoader* firstLoader = sceneLoader;
-  ASSERT_NE(firstLoader, nullptr);
+  SceneStateView first;
+  ReadSceneState(&first);
+  EXPECT_NE(first.textureNames[0], 0u);
+  EXPECT_NE(first.textureNames[1], first.textureNames[0]);
+  EXPECT_TRUE(glIsTexture(first.textureNames[1]));
+  ASSERT_NE(first.sceneLoader, nullptr);
   ASSERT_TRUE(SceneStart(&display, &keys));
-  EXPECT_NE(sceneLoader, nullptr);
-  EXPECT_EQ(sceneLoader->pixels, nullptr);
-  EXPECT_NE(textureNames[0], first[0]);
+  SceneStateView second;
+  ReadSceneState(&second);
+  EXPECT_NE(second.sceneLoader, nullptr);
+  EXPECT_EQ(second.sceneLoader->pixels, nullptr);
+  EXPECT_NE(second.textureNames[0], first.textureNames[0]);
+  EXPECT_EQ(second.sceneWindow, &display);
+  EXPECT_EQ(second.sceneKeys, &keys);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The shell with the real scene on the scripted Win32 double: keys, the close
 // box, screen-mode toggles and the run time, driven by scripted input and clock.
+// The scene's state lives as long as the process, as in the presentation, so
+// each case runs in a process of its own and starts from the scene's state at
+// process start.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -21,9 +24,6 @@ class ShellSceneTest : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     win32_double::Reset();
     win32_double::SetCallLimit(200000);
-    lastSecond = 0;
-    elapsedSeconds = 0;
-    musicStarted = 0;
     swaps = 0;
   }
   void TearDown() override { win32_double::SetOnCall(nullptr); }
@@ -107,56 +107,85 @@ TEST_F(ShellSceneTest, HeldF1ActsAgainOnlyWithANewKeyDownForTheNewWindow) {
   EXPECT_EQ(win32_double::Windows().size(), 3u);
 }
 
-TEST_F(ShellSceneTest, RunEndsAtTheFrameWhoseCountExceedsTenSeconds) {
-  struct RunCase {
-    WORD firstSecond;
-    int expectedFrames;
-  };
-  // One clock second per frame: from second 30 the first frame counts already,
-  // so the eleventh frame ends the run; across a minute the step 59 -> 0 is lost.
-  const RunCase cases[] = {{30, 11}, {55, 12}, {0, 12}};
-  for (const RunCase& c : cases) {
-    SetUp();
-    SYSTEMTIME clock = {2026, 12, 3, 16, 10, 20, c.firstSecond, 0};
-    win32_double::SetSystemTime(clock);
-    int status = Run([&clock](int) {
-      clock.wSecond = (clock.wSecond + 1) % 60;
-      win32_double::SetSystemTime(clock);
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(swaps, c.expectedFrames) << "first second " << c.firstSecond;
-    EXPECT_EQ(elapsedSeconds, 11);
-    TearDown();
-  }
+SceneStateView SceneState() {
+  SceneStateView view;
+  ReadSceneState(&view);
+  return view;
 }
 
+struct RunCase {
+  const char* name;
+  WORD firstSecond;
+  int expectedFrames;
+};
+
+class RunLength : public ShellSceneTest, public testing::WithParamInterface<RunCase> {};
+
+// One clock second per frame: from second 30 the first frame counts already,
+// so the eleventh frame ends the run; across a minute the step 59 -> 0 is lost.
+TEST_P(RunLength, EndsAtTheFrameWhoseCountExceedsTenSeconds) {
+  const RunCase& c = GetParam();
+  SYSTEMTIME clock = {2026, 12, 3, 16, 10, 20, c.firstSecond, 0};
+  win32_double::SetSystemTime(clock);
+  int status = Run([&clock](int) {
+    clock.wSecond = (clock.wSecond + 1) % 60;
+    win32_double::SetSystemTime(clock);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(swaps, c.expectedFrames);
+  EXPECT_EQ(SceneState().elapsedSeconds, 11);
+  EXPECT_EQ(SceneState().musicStarted, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, RunLength,
+                         testing::Values(RunCase{"FromSecond30", 30, 11},
+                                         RunCase{"AcrossAMinute", 55, 12},
+                                         RunCase{"FromSecond0", 0, 12}),
+                         [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+struct SampleCase {
+  const char* name;
+  int lastBefore;
+  std::vector<WORD> seconds;
+  int expectedCount;
+};
+
+void SampleAt(WORD second) {
+  SYSTEMTIME clock = {2026, 12, 3, 16, 10, 20, second, 0};
+  win32_double::SetSystemTime(clock);
+  SampleSecond();
+}
+
+// Each case first brings the last sample to lastBefore and counts from there.
 TEST(SampleSecondTest, CountsIncreasesOfTheSecondsField) {
-  struct Case {
-    const char* name;
-    int lastBefore;
-    std::vector<WORD> seconds;
-    int expectedElapsed;
-  };
-  const Case cases[] = {
+  const SampleCase cases[] = {
       {"first sample above zero counts", 0, {30}, 1},
-      {"first sample at zero does not", 0, {0}, 0},
+      {"a sample at zero does not", 0, {0}, 0},
       {"the same second twice counts once", 0, {5, 5, 5}, 1},
       {"59 to 0 is not counted", 0, {58, 59, 0, 1}, 3},
       {"a long pause counts once", 0, {10, 50}, 2},
       {"a pause across the minute counts nothing", 40, {20}, 0},
   };
-  for (const Case& c : cases) {
-    win32_double::Reset();
-    lastSecond = c.lastBefore;
-    elapsedSeconds = 0;
-    for (WORD second : c.seconds) {
-      SYSTEMTIME clock = {2026, 12, 3, 16, 10, 20, second, 0};
-      win32_double::SetSystemTime(clock);
-      SampleSecond();
-    }
-    EXPECT_EQ(elapsedSeconds, c.expectedElapsed) << c.name;
-    EXPECT_EQ(lastSecond, c.seconds.back()) << c.name;
+  win32_double::Reset();
+  for (const SampleCase& c : cases) {
+    SampleAt(static_cast<WORD>(c.lastBefore));
+    int before = SceneState().elapsedSeconds;
+    for (WORD second : c.seconds) SampleAt(second);
+    EXPECT_EQ(SceneState().elapsedSeconds - before, c.expectedCount) << c.name;
+    EXPECT_EQ(SceneState().lastSecond, c.seconds.back()) << c.name;
   }
+}
+
+// Before any frame the scene's state is all zero.
+TEST(SceneStateTest, StartsAllZero) {
+  SceneStateView state = SceneState();
+  EXPECT_EQ(state.sceneWindow, nullptr);
+  EXPECT_EQ(state.sceneKeys, nullptr);
+  EXPECT_EQ(state.textureNames[0], 0u);
+  EXPECT_EQ(state.sceneLoader, nullptr);
+  EXPECT_EQ(state.lastSecond, 0);
+  EXPECT_EQ(state.elapsedSeconds, 0);
+  EXPECT_EQ(state.musicStarted, 0);
 }
 
 }  // namespace

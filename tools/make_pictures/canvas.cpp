@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "bmp_writer.h"
+
 Colour Mix(Colour a, Colour b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
@@ -50,42 +52,13 @@ float FractalNoise(float x, float y, int octaves, unsigned seed) {
 
 Canvas::Canvas(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}
 
-static void PutLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 bool WriteBmp(const Canvas& canvas, const std::string& path) {
-  const uint32_t rowSize = (static_cast<uint32_t>(canvas.width) * 3 + 3) & ~3u;
-  const uint32_t pixelBytes = rowSize * canvas.height;
-  std::vector<uint8_t> file;
-  file.reserve(54 + pixelBytes);
-  file.push_back('B');
-  file.push_back('M');
-  PutLittleEndian(file, 54 + pixelBytes, 4);
-  PutLittleEndian(file, 0, 4);
-  PutLittleEndian(file, 54, 4);
-  PutLittleEndian(file, 40, 4);
-  PutLittleEndian(file, canvas.width, 4);
-  PutLittleEndian(file, canvas.height, 4);
-  PutLittleEndian(file, 1, 2);
-  PutLittleEndian(file, 24, 2);
-  PutLittleEndian(file, 0, 4);
-  PutLittleEndian(file, pixelBytes, 4);
-  PutLittleEndian(file, 2835, 4);
-  PutLittleEndian(file, 2835, 4);
-  PutLittleEndian(file, 0, 4);
-  PutLittleEndian(file, 0, 4);
-  for (int y = canvas.height - 1; y >= 0; --y) {
-    for (int x = 0; x < canvas.width; ++x) {
-      const Colour& c = canvas.pixels[static_cast<size_t>(y) * canvas.width + x];
-      file.push_back(static_cast<uint8_t>(std::lround(Clamp01(c.b) * 255)));
-      file.push_back(static_cast<uint8_t>(std::lround(Clamp01(c.g) * 255)));
-      file.push_back(static_cast<uint8_t>(std::lround(Clamp01(c.r) * 255)));
-    }
-    for (uint32_t pad = canvas.width * 3; pad < rowSize; ++pad) file.push_back(0);
+  Bytes rgb;
+  rgb.reserve(canvas.pixels.size() * 3);
+  for (const Colour& c : canvas.pixels) {
+    rgb.push_back(static_cast<unsigned char>(std::lround(Clamp01(c.r) * 255)));
+    rgb.push_back(static_cast<unsigned char>(std::lround(Clamp01(c.g) * 255)));
+    rgb.push_back(static_cast<unsigned char>(std::lround(Clamp01(c.b) * 255)));
   }
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return false;
-  bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-  return std::fclose(out) == 0 && written;
+  return WriteFileBytes(path, Rgb24Bmp(canvas.width, canvas.height, rgb));
 }

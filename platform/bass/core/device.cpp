@@ -2,7 +2,6 @@
 // platform's (output/audio_output.h).
 #include "core/layer_state.h"
 #include "output/audio_output.h"
-#include "testing/bass_seams.h"
 
 #include <cstdlib>
 
@@ -59,6 +58,9 @@ extern "C" BOOL WINAPI BASS_Init(int device, DWORD freq, DWORD, HWND, const void
   return TRUE;
 }
 
+#ifdef POMREL_TEST_SEAMS
+#include "testing/bass_seams.h"
+
 extern "C" void BassTestingPauseOutput(BOOL paused) {
   BassLayerState& state = LayerState();
   std::lock_guard<std::mutex> control(state.control);
@@ -80,3 +82,4 @@ extern "C" void BassTestingShutdown(void) {
   state.channels.clear();
   state.outputRate = 0;
 }
+#endif

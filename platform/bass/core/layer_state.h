@@ -52,8 +52,10 @@ BassLayerState& LayerState();
 // Records the outcome of a call for BASS_ErrorGetCode on this thread.
 void SetLastBassError(int code);
 
+#ifdef POMREL_TEST_SEAMS
 // Cancels a failure armed through BassTestingFailNextMusicLoad.
 void ForgetForcedLoadFailure();
+#endif
 
 // Renders `frames` stereo frames of every playing channel, summed, into
 // `interleaved` (16-bit signed, left then right). Takes the mix lock.

@@ -1,6 +1,5 @@
 // BASS_MusicLoad: a module from a file or from memory, decoded by libopenmpt.
 #include "core/layer_state.h"
-#include "testing/bass_seams.h"
 
 #include <atomic>
 #include <cstddef>
@@ -9,9 +8,6 @@
 #include <vector>
 
 namespace {
-
-std::atomic<bool> loadFailureArmed{false};
-std::atomic<int> forcedLoadError{BASS_OK};
 
 HMUSIC FailLoad(int code) {
   SetLastBassError(code);
@@ -77,16 +73,27 @@ HMUSIC AddChannel(openmpt_module* module) {
 
 }  // namespace
 
+#ifdef POMREL_TEST_SEAMS
+#include "testing/bass_seams.h"
+
+namespace {
+std::atomic<bool> loadFailureArmed{false};
+std::atomic<int> forcedLoadError{BASS_OK};
+}  // namespace
+
 extern "C" void BassTestingFailNextMusicLoad(int code) {
   forcedLoadError = code;
   loadFailureArmed = true;
 }
 
 void ForgetForcedLoadFailure() { loadFailureArmed = false; }
+#endif
 
 extern "C" HMUSIC WINAPI BASS_MusicLoad(BOOL mem, const void* file, DWORD offset, DWORD length,
                                         DWORD flags, DWORD) {
+#ifdef POMREL_TEST_SEAMS
   if (loadFailureArmed.exchange(false)) return FailLoad(forcedLoadError);
+#endif
   int code = CheckDevice();
   if (code != BASS_OK) return FailLoad(code);
 

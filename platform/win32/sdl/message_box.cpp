@@ -2,39 +2,26 @@
 //
 // The box is modal: SDL runs its own event loop until it is dismissed. Where
 // no display can be opened the box is written to standard error as
-// "caption: text". When POMREL_MESSAGEBOX_LOG names a file, every box is also
-// appended to it as one line "caption<TAB>flags<TAB>text" with line breaks
-// in the text written as \n, so that a test driving the real program can see
-// what it showed.
+// "caption: text". A test build (POMREL_TEST_SEAMS) lets a hook take every
+// box instead.
 #include "sdl_backend.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "message_box_focus.h"
+
+#ifdef POMREL_TEST_SEAMS
 #include "testing/message_box_hook.h"
 
 namespace {
-
 MessageBoxHook installedHook = nullptr;
+}  // namespace
 
-void AppendToLog(const char* text, const char* caption, UINT type) {
-  const char* path = std::getenv("POMREL_MESSAGEBOX_LOG");
-  if (path == nullptr || *path == '\0') return;
-  std::FILE* log = std::fopen(path, "a");
-  if (log == nullptr) return;
-  std::string escaped;
-  for (const char* c = text; *c != '\0'; ++c) {
-    if (*c == '\n') {
-      escaped += "\\n";
-    } else {
-      escaped += *c;
-    }
-  }
-  std::fprintf(log, "%s\t%u\t%s\n", caption, type, escaped.c_str());
-  std::fclose(log);
-}
+extern "C" void SetMessageBoxHook(MessageBoxHook hook) { installedHook = hook; }
+#endif
+
+namespace {
 
 Uint32 SdlFlagsFor(UINT type) {
   switch (type & 0xF0) {
@@ -49,13 +36,12 @@ Uint32 SdlFlagsFor(UINT type) {
 
 }  // namespace
 
-extern "C" void SetMessageBoxHook(MessageBoxHook hook) { installedHook = hook; }
-
 namespace win32_backend {
 
 int ShowMessageBox(const char* text, const char* caption, UINT type) {
-  AppendToLog(text, caption, type);
+#ifdef POMREL_TEST_SEAMS
   if (installedHook != nullptr) return installedHook(text, caption, type);
+#endif
 
   SDL_MessageBoxButtonData ok = {};
   ok.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
