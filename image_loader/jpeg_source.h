@@ -1,8 +1,8 @@
 // A libjpeg data source that reads a byte source (a stream or memory), as
-// libjpeg's standard file source reads a stream, through a larger buffer. libjpeg-turbo decodes with its
-// fast Huffman decoder only while a few kilobytes of data lie ahead in the
-// source's buffer; the standard source refills 4096 bytes at a time, so most
-// blocks would take the slow decoder.
+// libjpeg's standard file source reads a stream, through a larger buffer. libjpeg-turbo decodes
+// with its fast Huffman decoder only while a few kilobytes of data lie ahead in the source's
+// buffer; the standard source refills 4096 bytes at a time, so most blocks would take the slow
+// decoder.
 #ifndef POMREL_IMAGE_LOADER_JPEG_SOURCE_H
 #define POMREL_IMAGE_LOADER_JPEG_SOURCE_H
 

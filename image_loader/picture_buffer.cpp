@@ -6,7 +6,8 @@
 
 #include "image_loader.h"
 
-bool FitsLargestTexture(const ImageLoader* loader, const char* tag, uint64_t width, uint64_t height) {
+bool FitsLargestTexture(const ImageLoader* loader, const char* tag, uint64_t width,
+                        uint64_t height) {
   uint32_t largest = loader->largestPictureSide;
   if (width <= largest && height <= largest) return true;
   printf("(%s) picture too large: width: %llu, height: %llu, largest texture: %u\n", tag,

@@ -10,7 +10,8 @@ class ImageLoader;
 // True when a width x height picture is within the loader's largest side;
 // otherwise prints "(tag) picture too large: ..." and is false. Each decoder
 // asks it before it allocates, so that a small file cannot ask for gigabytes.
-bool FitsLargestTexture(const ImageLoader* loader, const char* tag, uint64_t width, uint64_t height);
+bool FitsLargestTexture(const ImageLoader* loader, const char* tag, uint64_t width,
+                        uint64_t height);
 
 // Gives the loader a zero-filled buffer of height rows of rowBytes each, so
 // that rows a short file never delivers hold no stale memory. An empty

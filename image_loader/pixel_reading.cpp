@@ -7,7 +7,8 @@
 // Large enough that a read costs little per byte, small enough to stay in the cache.
 static const uint64_t kBlockBytes = 65536;
 
-uint64_t ReadSwappedPixels(ByteSource* source, unsigned char* out, uint64_t size, uint32_t pixelBytes) {
+uint64_t ReadSwappedPixels(ByteSource* source, unsigned char* out, uint64_t size,
+                           uint32_t pixelBytes) {
   if (size == 0) return 0;
   uint64_t block = pixelBytes == 0 ? kBlockBytes : kBlockBytes / pixelBytes * pixelBytes;
   uint64_t done = 0;

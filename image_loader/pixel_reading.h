@@ -12,7 +12,8 @@ struct ByteSource;
 // read, and swaps the red and blue byte of each block while it is still in
 // the cache. Returns the number of bytes read; the bytes of a last pixel that
 // the source cuts short are left as read.
-uint64_t ReadSwappedPixels(ByteSource* source, unsigned char* out, uint64_t size, uint32_t pixelBytes);
+uint64_t ReadSwappedPixels(ByteSource* source, unsigned char* out, uint64_t size,
+                           uint32_t pixelBytes);
 
 // Swaps the first and third byte of every whole pixel in the first size bytes.
 // Steps of fewer than three bytes have nothing to swap.

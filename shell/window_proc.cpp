@@ -8,11 +8,8 @@ static LRESULT HandleSize(DisplayWindow* display, HWND window, UINT message, WPA
       display->isVisible = 1;
       ReshapeViewport(LOWORD(lParam), HIWORD(lParam));
       return 0;
-    case SIZE_MINIMIZED:
-      display->isVisible = 0;
-      return 0;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
+    case SIZE_MINIMIZED: display->isVisible = 0; return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
 
@@ -25,11 +22,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       SetWindowLongPtrA(window, GWLP_USERDATA, (LONG_PTR)creation->lpCreateParams);
       return 0;
     }
-    case WM_SIZE:
-      return HandleSize(display, window, message, wParam, lParam);
-    case WM_CLOSE:
-      TerminateApplication(display);
-      return 0;
+    case WM_SIZE: return HandleSize(display, window, message, wParam, lParam);
+    case WM_CLOSE: TerminateApplication(display); return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
       if (wParam > 255) break;

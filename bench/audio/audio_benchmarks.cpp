@@ -5,8 +5,8 @@
 // that both play the same part of the tune. The library's output device is
 // opened on SDL's dummy driver and paused, so that only the benchmark drives
 // the mixer.
-#include "file_bytes.h"
 #include <benchmark/benchmark.h>
+#include "file_bytes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
   BassTestingPauseOutput(TRUE);
   HMUSIC music = BASS_MusicLoad(FALSE, ModulePath(), 0, 0, BASS_MUSIC_LOOP, 0);
   std::vector<unsigned char> data = ReadFileBytes(ModulePath());
-  openmpt_module* module = openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent,
-                                                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  openmpt_module* module =
+      openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent, nullptr,
+                                         nullptr, nullptr, nullptr, nullptr, nullptr);
   if (music == 0 || module == nullptr) {
     std::cerr << ModulePath() << ": the module could not be loaded\n";
     return 1;

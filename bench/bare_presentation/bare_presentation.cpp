@@ -68,8 +68,9 @@ SDL_AudioDeviceID OpenAudio() {
 // Loads the module and starts it on the opened device.
 openmpt_module* StartModule(SDL_AudioDeviceID audio) {
   std::vector<unsigned char> data = ReadFileBytes("VELKO.IT");
-  openmpt_module* module = openmpt_module_create_from_memory2(
-      data.data(), data.size(), openmpt_log_func_silent, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  openmpt_module* module =
+      openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent, nullptr,
+                                         nullptr, nullptr, nullptr, nullptr, nullptr);
   if (module == nullptr || audio == 0) return module;
   openmpt_module_set_repeat_count(module, -1);
   SDL_LockAudioDevice(audio);
@@ -114,7 +115,8 @@ int main(int, char**) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-  SDL_Window* window = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN);
+  SDL_Window* window =
+      SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN);
   SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
   if (context == nullptr) {
     std::fprintf(stderr, "no OpenGL window: %s\n", SDL_GetError());

@@ -52,14 +52,17 @@ bool CheckAgainstReference(const BenchPicture& picture, const std::string& path)
                            ? TurboJpegLoad(path.c_str())
                            : LibpngSimplifiedLoad(path.c_str(), picture.channels);
     reference = picture.format == PictureFormat::kJpeg ? "TurboJPEG" : "libpng's simplified API";
-    same = (size_t)peer.width * peer.height * peer.channels == size && SamePixels(peer.pixels, loader.pixels, size);
+    same = (size_t)peer.width * peer.height * peer.channels == size &&
+           SamePixels(peer.pixels, loader.pixels, size);
     free(peer.pixels);
   }
-  if (!same) std::cerr << picture.file << ": the loader's pixels differ from " << reference << "'s\n";
+  if (!same)
+    std::cerr << picture.file << ": the loader's pixels differ from " << reference << "'s\n";
   return same;
 }
 
-void Register(const std::string& name, void (*run)(benchmark::State&, const BenchPicture*), const BenchPicture* picture) {
+void Register(const std::string& name, void (*run)(benchmark::State&, const BenchPicture*),
+              const BenchPicture* picture) {
   benchmark::RegisterBenchmark(name.c_str(), run, picture)->Unit(benchmark::kMillisecond);
 }
 
@@ -122,9 +125,7 @@ bool RegisterDecodeBenchmarks() {
     Register(prefix + "stb_image", RunStb, &picture);
     switch (picture.format) {
       case PictureFormat::kBmp:
-      case PictureFormat::kTga:
-        Register(prefix + "limit", RunLimit, &picture);
-        break;
+      case PictureFormat::kTga: Register(prefix + "limit", RunLimit, &picture); break;
       case PictureFormat::kJpeg:
         Register(prefix + "turbojpeg", RunPeer<TurboJpegLoad>, &picture);
         break;

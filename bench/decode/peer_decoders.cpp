@@ -35,7 +35,8 @@ PeerPicture TurboJpegLoad(const char* path) {
                           &colourSpace) == 0) {
     picture.channels = 3;
     picture.bottomUp = true;
-    picture.pixels = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(picture.width) * picture.height * 3));
+    picture.pixels = static_cast<unsigned char*>(
+        std::malloc(static_cast<size_t>(picture.width) * picture.height * 3));
     if (picture.pixels != nullptr &&
         tjDecompress2(decompressor, data, size, picture.pixels, picture.width, 0, picture.height,
                       TJPF_RGB, TJFLAG_BOTTOMUP) != 0) {
@@ -55,7 +56,8 @@ PeerPicture LibpngSimplifiedLoad(const char* path, int channels) {
   image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
   picture.pixels = static_cast<unsigned char*>(std::malloc(PNG_IMAGE_SIZE(image)));
   png_int_32 stride = static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-  if (picture.pixels == nullptr || !png_image_finish_read(&image, nullptr, picture.pixels, -stride, nullptr)) {
+  if (picture.pixels == nullptr ||
+      !png_image_finish_read(&image, nullptr, picture.pixels, -stride, nullptr)) {
     std::free(picture.pixels);
     picture.pixels = nullptr;
     png_image_free(&image);
@@ -76,10 +78,12 @@ PeerPicture SpngLoad(const char* path, int channels) {
   int format = channels == 4 ? SPNG_FMT_RGBA8 : SPNG_FMT_RGB8;
   size_t size = 0;
   spng_ihdr header{};
-  if (context != nullptr && spng_set_png_file(context, file) == 0 && spng_get_ihdr(context, &header) == 0 &&
+  if (context != nullptr && spng_set_png_file(context, file) == 0 &&
+      spng_get_ihdr(context, &header) == 0 &&
       spng_decoded_image_size(context, format, &size) == 0) {
     picture.pixels = static_cast<unsigned char*>(std::malloc(size));
-    if (picture.pixels != nullptr && spng_decode_image(context, picture.pixels, size, format, 0) != 0) {
+    if (picture.pixels != nullptr &&
+        spng_decode_image(context, picture.pixels, size, format, 0) != 0) {
       std::free(picture.pixels);
       picture.pixels = nullptr;
     }

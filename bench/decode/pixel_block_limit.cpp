@@ -13,8 +13,8 @@ unsigned long U32(const unsigned char* p) {
 }
 
 // Run-length packets expanded in memory, each swapped as it is written.
-void ExpandRunLength(const unsigned char* in, const unsigned char* end, unsigned char* out, size_t size,
-                     unsigned pixelBytes) {
+void ExpandRunLength(const unsigned char* in, const unsigned char* end, unsigned char* out,
+                     size_t size, unsigned pixelBytes) {
   size_t filled = 0;
   while (filled < size && in < end) {
     unsigned header = *in++;
@@ -25,7 +25,8 @@ void ExpandRunLength(const unsigned char* in, const unsigned char* end, unsigned
       unsigned char pixel[4];
       std::memcpy(pixel, in, pixelBytes);
       SwapRedAndBlue(pixel, pixelBytes, pixelBytes);
-      for (size_t n = 0; n < count; ++n, filled += pixelBytes) std::memcpy(out + filled, pixel, pixelBytes);
+      for (size_t n = 0; n < count; ++n, filled += pixelBytes)
+        std::memcpy(out + filled, pixel, pixelBytes);
       in += pixelBytes;
     } else {
       size_t bytes = count * pixelBytes;
@@ -63,7 +64,8 @@ PixelBlockLimit::PixelBlockLimit(const std::string& path, PictureFormat format) 
     height = U16(header + 14);
     pixelBytes_ = header[16] / 8u;
     runLength_ = header[2] == 10;
-    storedBytes_ = runLength_ ? static_cast<size_t>(fileSize - offset_) : width * height * pixelBytes_;
+    storedBytes_ =
+        runLength_ ? static_cast<size_t>(fileSize - offset_) : width * height * pixelBytes_;
   } else {
     return;
   }
@@ -77,11 +79,13 @@ bool PixelBlockLimit::Read() {
   FILE* file = std::fopen(path_.c_str(), "rb");
   if (file == nullptr) return false;
   unsigned char* block = runLength_ ? stored_.data() : picture_.data();
-  bool complete = std::fseek(file, offset_, SEEK_SET) == 0 && std::fread(block, 1, storedBytes_, file) == storedBytes_;
+  bool complete = std::fseek(file, offset_, SEEK_SET) == 0 &&
+                  std::fread(block, 1, storedBytes_, file) == storedBytes_;
   std::fclose(file);
   if (!complete) return false;
   if (runLength_) {
-    ExpandRunLength(stored_.data(), stored_.data() + storedBytes_, picture_.data(), pictureBytes_, pixelBytes_);
+    ExpandRunLength(stored_.data(), stored_.data() + storedBytes_, picture_.data(), pictureBytes_,
+                    pixelBytes_);
   } else {
     SwapRedAndBlue(picture_.data(), pictureBytes_, pixelBytes_);
   }

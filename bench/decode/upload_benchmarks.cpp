@@ -18,8 +18,8 @@ namespace {
 GLenum FormatOf(const ImageLoader& loader) { return loader.bitsPerPixel == 32 ? GL_RGBA : GL_RGB; }
 
 void BareUpload(const ImageLoader& loader) {
-  glTexImage2D(GL_TEXTURE_2D, 0, (GLint)FormatOf(loader), (GLsizei)loader.width, (GLsizei)loader.height, 0,
-               FormatOf(loader), GL_UNSIGNED_BYTE, loader.pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, (GLint)FormatOf(loader), (GLsizei)loader.width,
+               (GLsizei)loader.height, 0, FormatOf(loader), GL_UNSIGNED_BYTE, loader.pixels);
 }
 
 struct UploadCase {
@@ -55,8 +55,11 @@ void RunBareUploadOnly(benchmark::State& state, UploadCase* upload) {
   glFinish();
 }
 
-void Register(const std::string& name, void (*run)(benchmark::State&, UploadCase*), UploadCase* upload) {
-  benchmark::RegisterBenchmark(name.c_str(), run, upload)->Unit(benchmark::kMillisecond)->UseRealTime();
+void Register(const std::string& name, void (*run)(benchmark::State&, UploadCase*),
+              UploadCase* upload) {
+  benchmark::RegisterBenchmark(name.c_str(), run, upload)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
 }
 
 }  // namespace

@@ -7,6 +7,11 @@ set -euo pipefail
 out="$1"
 mkdir -p "$out"
 cd "$out"
+# A tiny TGA, for the whole-program runs that time start-up more than decoding.
+if [ ! -f tiny-4x3.tga ]; then
+  convert -size 4x3 gradient:red-blue -type TrueColor -compress None tiny-4x3.tga
+  printf '\0\0\0\0\0\0\0\0TRUEVISION-XFILE.\0' >>tiny-4x3.tga
+fi
 [ -f .complete ] && exit 0
 
 convert -size 1024x1024 -seed 1999 plasma:fractal -blur 0x1.2 -depth 8 photo.ppm

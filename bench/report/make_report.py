@@ -109,6 +109,34 @@ def program_rows(runs, kind, key):
     return values
 
 
+def tool_section(tools, notes):
+    """Whole-process runs: each case's pomrel tool against its peer, by wall-clock time and peak memory."""
+    lines, comparisons = [], []
+    cases = []
+    for r in tools:
+        if r["section"] == "tools" and r["case"] not in cases:
+            cases.append(r["case"])
+    lines += ["## Tools", "", notes["sections"]["tools"], "",
+              "| case | contender | median (ms) | min–max (ms) | peak memory (MiB) | pomrel ÷ contender | target | |",
+              "|---|---|---:|---:|---:|---:|---:|---|"]
+    for case in cases:
+        def of(contender, key):
+            return [r[key] for r in tools if r["section"] == "tools" and r["case"] == case
+                    and r["contender"] == contender and r["status"] == 0]
+        ours = Row(case, "pomrel", of("pomrel", "ms"), "ms", 2)
+        peers = sorted({r["contender"] for r in tools if r["case"] == case and r["contender"] != "pomrel"})
+        memory = statistics.median(of("pomrel", "peak_rss_kib") or [0]) / 1024
+        lines.append(f"| {case} | **decode-image** | {fmt(ours.median)} | {ours.spread()} | {memory:.1f} | | | |")
+        for peer_name in peers:
+            peer = Row(case, peer_name, of(peer_name, "ms"), "ms", 2)
+            c = Comparison(f"decode-image on a {case} vs {peer_name}", ours, peer, 1.5, False)
+            comparisons.append(c)
+            peer_memory = statistics.median(of(peer_name, "peak_rss_kib") or [0]) / 1024
+            lines.append(f"| | {peer_name} | {fmt(peer.median)} | {peer.spread()} | {peer_memory:.1f} | "
+                         f"{fmt(c.ratio)} | {c.target_text()} | {verdict(c)} |")
+    return lines, comparisons
+
+
 def chart(comparisons, path):
     shown = [c for c in comparisons if c.cost()[0] is not None]
     width, left, bar_h, gap, top = 760, 300, 16, 6, 40
@@ -153,6 +181,7 @@ def main():
     parser.add_argument("--decode", required=True)
     parser.add_argument("--audio", required=True)
     parser.add_argument("--runs", required=True)
+    parser.add_argument("--tools", required=True, help="JSON of bench/tool_runs")
     parser.add_argument("--machine", required=True)
     parser.add_argument("--notes", required=True, help="JSON of notes that explain the results")
     parser.add_argument("--markdown", required=True)
@@ -166,6 +195,8 @@ def main():
         program = json.load(f)
     with open(args.machine) as f:
         machine = json.load(f)
+    with open(args.tools) as f:
+        tools = json.load(f)["runs"]
     with open(args.notes) as f:
         notes = json.load(f)
     repetition_count = len(next(iter(decode.values()))) if decode else 0
@@ -225,6 +256,10 @@ def main():
         md.append(f"| | bare | {fmt(bare.median, digits)} | {bare.spread()} | {len(bare.values)} | {fmt(c.ratio)} | "
                   f"{c.target_text()} | {verdict(c)} |")
     md.append("")
+
+    lines, cs = tool_section(tools, notes)
+    md += lines + [""]
+    comparisons += cs
 
     md += ["## Audio", "", notes["sections"]["audio"], "",
            "| measure | contender | median | min–max | pomrel ÷ contender | target | |",

@@ -26,10 +26,10 @@ POMREL_TEST_BUILD_PACKAGES="libgtest-dev libgmock-dev libegl-dev libxfixes-dev"
 
 # What only running the tests needs: the X tools that drive and read the
 # displays, openmpt123 to check the module, Wine to run the Windows program,
-# and unzip for its package. (Debian's 32-bit Wine installs here but cannot
-# run: these machines' kernels run no 32-bit programs, so the 32-bit program
-# is linked, not run.)
-POMREL_TEST_PACKAGES="x11-utils xdotool openmpt123 wine64 unzip"
+# unzip for its package and clang-format for the layout check. (Debian's
+# 32-bit Wine installs here but cannot run: these machines' kernels run no
+# 32-bit programs, so the 32-bit program is linked, not run.)
+POMREL_TEST_PACKAGES="x11-utils xdotool openmpt123 wine64 unzip clang-format"
 
 ensure_packages() {
   local missing=()

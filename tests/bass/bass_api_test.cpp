@@ -89,7 +89,8 @@ TEST_P(BassLoadFailureTest, FailsWithItsCode) {
   const LoadFailure& failure = GetParam();
   WriteFile(Path("tone.it"), LongToneModule());
   std::string file = failure.fileName != nullptr ? Path(failure.fileName) : Path("missing.it");
-  if (failure.fileName != nullptr && failure.content != nullptr) WriteFile(file, std::string(failure.content));
+  if (failure.fileName != nullptr && failure.content != nullptr)
+    WriteFile(file, std::string(failure.content));
   // The "no sound" device opens nothing, so it starts even without a driver.
   if (failure.initDevice == 0) UseMissingAudioDriver();
   if (failure.initDevice != -2) {
@@ -98,7 +99,9 @@ TEST_P(BassLoadFailureTest, FailsWithItsCode) {
 
   std::vector<uint8_t> module = LongToneModule();
   const void* source = failure.fromMemory ? static_cast<const void*>(module.data()) : file.c_str();
-  EXPECT_EQ(BASS_MusicLoad(failure.fromMemory, source, failure.offset, failure.length, BASS_MUSIC_LOOP, 0), 0u);
+  EXPECT_EQ(BASS_MusicLoad(failure.fromMemory, source, failure.offset, failure.length,
+                           BASS_MUSIC_LOOP, 0),
+            0u);
   EXPECT_EQ(BASS_ErrorGetCode(), failure.code);
 }
 

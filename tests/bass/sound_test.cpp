@@ -50,7 +50,8 @@ class SoundTest : public testing::Test {
 // The first frame on which either channel is audible.
 size_t FirstSound(const StereoCapture& capture) {
   for (size_t frame = 0; frame < capture.Frames(); ++frame) {
-    if (std::abs(capture.At(frame, 0)) >= kQuiet || std::abs(capture.At(frame, 1)) >= kQuiet) return frame;
+    if (std::abs(capture.At(frame, 0)) >= kQuiet || std::abs(capture.At(frame, 1)) >= kQuiet)
+      return frame;
   }
   return capture.Frames();
 }
@@ -113,7 +114,8 @@ TEST_F(SoundTest, ModuleWithoutLoopFlagEndsInSilence) {
 TEST_F(SoundTest, ReinitWhilePlayingLeavesTheSoundUninterrupted) {
   WriteFile(directory + "/stepping.it", SteppingToneModule());
   ASSERT_TRUE(BASS_Init(1, 44100, 0, NULL, NULL));
-  HMUSIC music = BASS_MusicLoad(FALSE, (directory + "/stepping.it").c_str(), 0, 0, BASS_MUSIC_LOOP, 0);
+  HMUSIC music =
+      BASS_MusicLoad(FALSE, (directory + "/stepping.it").c_str(), 0, 0, BASS_MUSIC_LOOP, 0);
   ASSERT_NE(music, 0u);
   ASSERT_TRUE(BASS_ChannelPlay(music, FALSE));
   Wait(0.7);

@@ -19,7 +19,8 @@ const int kRightPan = 64;
 ItSample Sine() {
   ItSample sample{"sine", {}, kSineRate, true, 48};
   for (int i = 0; i < kSineLength; ++i) {
-    sample.data.push_back(static_cast<int8_t>(std::lround(120.0 * std::sin(2.0 * M_PI * i / kSineLength))));
+    sample.data.push_back(
+        static_cast<int8_t>(std::lround(120.0 * std::sin(2.0 * M_PI * i / kSineLength))));
   }
   return sample;
 }
@@ -67,7 +68,8 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 std::string MakeTempDirectory() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/pomrel-audio-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/pomrel-audio-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

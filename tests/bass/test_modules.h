@@ -38,7 +38,9 @@ std::string MakeTempDirectory();
 struct StereoCapture {
   std::vector<int16_t> samples;
   size_t Frames() const { return samples.size() / 2; }
-  int16_t At(size_t frame, int channel) const { return samples[frame * 2 + static_cast<size_t>(channel)]; }
+  int16_t At(size_t frame, int channel) const {
+    return samples[frame * 2 + static_cast<size_t>(channel)];
+  }
 };
 
 StereoCapture ReadCapture(const std::string& path);

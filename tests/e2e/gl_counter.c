@@ -52,9 +52,10 @@ static void Publish(void) {
   snprintf(temporary, sizeof temporary, "%s.new", path);
   FILE* out = fopen(temporary, "w");
   if (out == NULL) return;
-  fprintf(out, "created %ld\ndestroyed %ld\nlive %ld\nmost_live %ld\nnames %ld\nmost_names %ld\n"
-          "untracked %ld\ngenerations %ld\n", created, destroyed, liveCount, mostLive, names, mostNames,
-          untracked, generations);
+  fprintf(out,
+          "created %ld\ndestroyed %ld\nlive %ld\nmost_live %ld\nnames %ld\nmost_names %ld\n"
+          "untracked %ld\ngenerations %ld\n",
+          created, destroyed, liveCount, mostLive, names, mostNames, untracked, generations);
   fclose(out);
   rename(temporary, path);
 }
@@ -107,8 +108,9 @@ GLXContext glXCreateNewContext(Display* display, GLXFBConfig config, int type, G
 typedef GLXContext (*CreateWithAttributes)(Display*, GLXFBConfig, GLXContext, Bool, const int*);
 static CreateWithAttributes realCreateWithAttributes;
 
-static GLXContext CountedCreateWithAttributes(Display* display, GLXFBConfig config, GLXContext share,
-                                              Bool direct, const int* attributes) {
+static GLXContext CountedCreateWithAttributes(Display* display, GLXFBConfig config,
+                                              GLXContext share, Bool direct,
+                                              const int* attributes) {
   GLXContext context = realCreateWithAttributes(display, config, share, direct, attributes);
   Track(context);
   return context;
@@ -177,5 +179,7 @@ static AnyFunction Lookup(const char* lookupName, const GLubyte* name) {
   return function;
 }
 
-AnyFunction glXGetProcAddressARB(const GLubyte* name) { return Lookup("glXGetProcAddressARB", name); }
+AnyFunction glXGetProcAddressARB(const GLubyte* name) {
+  return Lookup("glXGetProcAddressARB", name);
+}
 AnyFunction glXGetProcAddress(const GLubyte* name) { return Lookup("glXGetProcAddress", name); }

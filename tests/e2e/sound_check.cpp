@@ -88,9 +88,9 @@ bool ReadRecording(const char* path, Recording* out) {
 bool RenderModule(const char* path, int rate, size_t frames, std::vector<int16_t>* out) {
   std::vector<unsigned char> data;
   if (!ReadWholeFile(path, &data)) return false;
-  openmpt_module* module = openmpt_module_create_from_memory2(
-      data.data(), data.size(), openmpt_log_func_silent, nullptr, nullptr, nullptr, nullptr, nullptr,
-      nullptr);
+  openmpt_module* module =
+      openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent, nullptr,
+                                         nullptr, nullptr, nullptr, nullptr, nullptr);
   if (module == nullptr) {
     std::fprintf(stderr, "sound-check: %s is not a module libopenmpt plays\n", path);
     return false;
@@ -115,7 +115,8 @@ std::vector<double> Envelope(const std::vector<int16_t>& samples, size_t firstFr
   size_t frames = samples.size() / 2;
   for (size_t start = firstFrame; start + 4 * hop <= frames; start += hop) {
     double sum = 0;
-    for (size_t i = start * 2; i < (start + 4 * hop) * 2; ++i) sum += double(samples[i]) * samples[i];
+    for (size_t i = start * 2; i < (start + 4 * hop) * 2; ++i)
+      sum += double(samples[i]) * samples[i];
     envelope.push_back(std::sqrt(sum / (8.0 * hop)));
   }
   return envelope;
@@ -143,7 +144,7 @@ double Correlation(const double* a, const double* b, size_t n) {
 // with the render's envelope started anywhere within its first five seconds.
 double RenderMatch(const Recording& recording, long firstSound, const char* modulePath) {
   const size_t hop = static_cast<size_t>(recording.rate) / 100;  // 10 ms
-  const size_t searched = 500;                                     // five seconds of hops
+  const size_t searched = 500;                                   // five seconds of hops
   size_t frames = recording.samples.size() / 2;
   std::vector<int16_t> render;
   if (!RenderModule(modulePath, recording.rate, frames + searched * hop, &render)) return -1;

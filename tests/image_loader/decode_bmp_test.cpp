@@ -127,9 +127,11 @@ TEST(DecodeBmp, NegativeWidthOrASideBeyondTheLargestTextureYieldsNoPicture) {
       {-1, -1, "(bmp) size not supported, width: -1, height: -1\n"},
       {3000000, 2000000,
        "(bmp) picture too large: width: 3000000, height: 2000000, largest texture: 16384\n"},
-      {65536, 65536, "(bmp) picture too large: width: 65536, height: 65536, largest texture: 16384\n"},
+      {65536, 65536,
+       "(bmp) picture too large: width: 65536, height: 65536, largest texture: 16384\n"},
       {16385, 1, "(bmp) picture too large: width: 16385, height: 1, largest texture: 16384\n"},
-      {2, INT_MIN, "(bmp) picture too large: width: 2, height: 2147483648, largest texture: 16384\n"},
+      {2, INT_MIN,
+       "(bmp) picture too large: width: 2, height: 2147483648, largest texture: 16384\n"},
   };
   for (const UnfitBmp& c : cases) {
     std::string line = c.line;

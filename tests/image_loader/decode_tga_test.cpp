@@ -42,17 +42,19 @@ TEST_P(DecodeTgaRaw, YieldsThePatternBottomUp) {
   EXPECT_EQ(BufferOf(loader), ExpectedPattern(5, 3, c.channels));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, DecodeTgaRaw,
-    testing::Values(TgaCase{"Rgb", 3, false, 0, 0, 0}, TgaCase{"Rgba", 4, false, 0, 0, 0},
-                    TgaCase{"RgbTopLeft", 3, true, 0, 0, 0},
-                    TgaCase{"RgbaTopLeft", 4, true, 0, 0, 0},
-                    TgaCase{"RgbBottomRight", 3, false, 0, 0, 0, true},
-                    TgaCase{"RgbaTopRight", 4, true, 0, 0, 0, true},
-                    TgaCase{"Id255", 3, false, 255, 0, 0},
-                    TgaCase{"ColourMap15Bit", 3, false, 0, 3, 15},
-                    TgaCase{"IdAndColourMap24Bit", 4, false, 9, 4, 24}),
-    [](const testing::TestParamInfo<TgaCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, DecodeTgaRaw,
+                         testing::Values(TgaCase{"Rgb", 3, false, 0, 0, 0},
+                                         TgaCase{"Rgba", 4, false, 0, 0, 0},
+                                         TgaCase{"RgbTopLeft", 3, true, 0, 0, 0},
+                                         TgaCase{"RgbaTopLeft", 4, true, 0, 0, 0},
+                                         TgaCase{"RgbBottomRight", 3, false, 0, 0, 0, true},
+                                         TgaCase{"RgbaTopRight", 4, true, 0, 0, 0, true},
+                                         TgaCase{"Id255", 3, false, 255, 0, 0},
+                                         TgaCase{"ColourMap15Bit", 3, false, 0, 3, 15},
+                                         TgaCase{"IdAndColourMap24Bit", 4, false, 9, 4, 24}),
+                         [](const testing::TestParamInfo<TgaCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Run-length packets: a run of four crossing from the first row into the
 // second, then a raw packet of two.

@@ -183,7 +183,9 @@ Decoded DecodeFromMemory(const Bytes& content) {
   return d;
 }
 
-Bytes Cut(const Bytes& content, size_t length) { return Bytes(content.begin(), content.begin() + length); }
+Bytes Cut(const Bytes& content, size_t length) {
+  return Bytes(content.begin(), content.begin() + length);
+}
 
 // A picture in memory decodes exactly as the same bytes in a file do: the
 // same log, description, pixels and progress, whole or cut short.
@@ -256,8 +258,8 @@ TEST(LargestPictureSide, EveryDecoderRefusesAWiderOrTallerPicture) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(loader.ReadImageBytes(c.content.data(), c.content.size(), 0));
     std::string log = testing::internal::GetCapturedStdout();
-    std::string line = std::string("(") + c.tag +
-                       ") picture too large: width: 5, height: 2, largest texture: 4\n";
+    std::string line =
+        std::string("(") + c.tag + ") picture too large: width: 5, height: 2, largest texture: 4\n";
     ASSERT_GE(log.size(), line.size()) << log;
     EXPECT_EQ(log.substr(log.size() - line.size()), line);
     EXPECT_EQ(loader.pixels, nullptr);

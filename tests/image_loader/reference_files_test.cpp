@@ -146,8 +146,8 @@ TEST_F(ReferenceFiles, Os2Bmp) {
     SCOPED_TRACE("width " + std::to_string(width));
     std::string path = Scratch("os2-w" + std::to_string(width) + ".bmp");
     ASSERT_TRUE(RunCommand("convert " + Quoted(kTestData + "/jpeg/testorig.jpg") + " -crop " +
-                           std::to_string(width) + "x5+40+60 +repage -type TrueColor bmp2:" +
-                           Quoted(path)));
+                           std::to_string(width) +
+                           "x5+40+60 +repage -type TrueColor bmp2:" + Quoted(path)));
     Bytes file = ReadFileBytes(path);
     ASSERT_GT(file.size(), 18u);
     ASSERT_EQ(file[14], 12) << "not an OS/2 header";

@@ -111,7 +111,8 @@ TEST_P(StartMusicFailureTest, ShowsOneBox) {
 INSTANTIATE_TEST_SUITE_P(
     RealLibrary, StartMusicFailureTest,
     testing::Values(
-        RealFailure{"missing_file", [] { ASSERT_TRUE(InitAudio()); }, "The file could not be opened."},
+        RealFailure{"missing_file", [] { ASSERT_TRUE(InitAudio()); },
+                    "The file could not be opened."},
         RealFailure{"not_a_module",
                     [] {
                       WriteFile("VELKO.IT", std::string("MZ this is no module at all\n"));
@@ -142,14 +143,16 @@ const CodeText kCodeTexts[] = {
     {1, "There is insufficent memory.", "Bass error"},
     {2, "The file could not be opened.", "Bass error"},
     {6,
-     "The sample format is not supported by the device/drivers. If the stream is more than stereo or "
+     "The sample format is not supported by the device/drivers. If the stream is more than stereo "
+     "or "
      "the BASS_SAMPLE_FLOAT flag is used, it could be that they are not supported (ie. no WDM "
      "drivers).",
      "Bass error"},
     {8, "BASS_Init has not been successfully called.", "Bass error"},
     {20, "The length must be specified when streaming from memory.", "Bass error"},
     {21, "Couldn't initialize 3D support for the stream.", "Bass error"},
-    {37, "Only decoding streams (BASS_STREAM_DECODE) are allowed when using the \"no sound\" device.",
+    {37,
+     "Only decoding streams (BASS_STREAM_DECODE) are allowed when using the \"no sound\" device.",
      "Bass error"},
     {41, "The file's format is not recognised/supported.", "Bass error"},
     {42,
@@ -177,7 +180,8 @@ TEST_P(StartMusicCodeTest, ShowsTheTextForTheCode) {
 INSTANTIATE_TEST_SUITE_P(Table, StartMusicCodeTest, testing::ValuesIn(kCodeTexts),
                          [](const testing::TestParamInfo<CodeText>& info) {
                            int code = info.param.code;
-                           return (code < 0 ? "minus_" : "code_") + std::to_string(code < 0 ? -code : code);
+                           return (code < 0 ? "minus_" : "code_") +
+                                  std::to_string(code < 0 ? -code : code);
                          });
 
 }  // namespace

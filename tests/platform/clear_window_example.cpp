@@ -44,9 +44,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   DWORD style = fullscreen ? WS_POPUP : WS_OVERLAPPEDWINDOW;
   DWORD exStyle = fullscreen ? WS_EX_APPWINDOW | WS_EX_TOPMOST : WS_EX_APPWINDOW;
   if (!fullscreen) AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-  HWND window = CreateWindowExA(exStyle, "Example", "pomrel example", style, 0, 0,
-                                rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                                instance, nullptr);
+  HWND window =
+      CreateWindowExA(exStyle, "Example", "pomrel example", style, 0, 0, rect.right - rect.left,
+                      rect.bottom - rect.top, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
   HDC deviceContext = GetDC(window);
   PIXELFORMATDESCRIPTOR request = {};

@@ -105,8 +105,9 @@ TEST(MessageBoxTest, TheHookReplacesTheDisplay) {
             7);
   EXPECT_EQ(MessageBoxA(nullptr, "Uh? Wtf?", "Hm.", MB_OK), 7);
   SetMessageBoxHook(nullptr);
-  EXPECT_EQ(hooked, (std::vector<std::string>{
-                        "Error|48|Mode Switch Failed.\nRunning In Windowed Mode.", "Hm.|0|Uh? Wtf?"}));
+  EXPECT_EQ(hooked,
+            (std::vector<std::string>{"Error|48|Mode Switch Failed.\nRunning In Windowed Mode.",
+                                      "Hm.|0|Uh? Wtf?"}));
 }
 
 }  // namespace

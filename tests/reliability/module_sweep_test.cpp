@@ -13,10 +13,10 @@
 
 #include "audio_environment.h"
 #include "core/layer_state.h"
-#include "testing/bass_seams.h"
 #include "quiet_output.h"
 #include "reliability_fixtures.h"
 #include "sweep_cases.h"
+#include "testing/bass_seams.h"
 
 namespace {
 
@@ -59,10 +59,13 @@ class ModuleSweep {
   }
 
   void ChangeEveryByte(const NamedFile& file) {
-    ::ChangeEveryByte(file, [this](const Bytes& changed, const std::string& what) { Load(changed, what); });
+    ::ChangeEveryByte(
+        file, [this](const Bytes& changed, const std::string& what) { Load(changed, what); });
   }
 
-  void Problem(const std::string& what, const std::string& problem) { problems_.Add(what, problem); }
+  void Problem(const std::string& what, const std::string& problem) {
+    problems_.Add(what, problem);
+  }
   std::string Report() const { return problems_.Report(); }
   bool Clean() const { return problems_.Clean(); }
 
@@ -87,7 +90,10 @@ std::vector<NamedFile> ModuleFiles() {
 const Collection kCollections[] = {
     {"fixtures", ModuleFixtures},
     {"modules", ModuleFiles},
-    {"presentation", [] { return std::vector<NamedFile>{{"VELKO.IT", ReadFileBytes(kPresentation + "/VELKO.IT")}}; }},
+    {"presentation",
+     [] {
+       return std::vector<NamedFile>{{"VELKO.IT", ReadFileBytes(kPresentation + "/VELKO.IT")}};
+     }},
     {"regressions", [] { return TestDataFiles(kRegressions + "/module"); }},
 };
 

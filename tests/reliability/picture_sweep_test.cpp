@@ -45,7 +45,8 @@ class Sweep {
     result.width = loader.width;
     result.height = loader.height;
     result.bitsPerPixel = loader.bitsPerPixel;
-    if (!result.recognised && loader.pixels != NULL) Problem(what, "pixels from an unrecognised file");
+    if (!result.recognised && loader.pixels != NULL)
+      Problem(what, "pixels from an unrecognised file");
     if (loader.pixels == NULL) {
       // The upload would ask for storage of that size without content.
       if (IsUploadedDepth(loader.bitsPerPixel) && loader.width != 0 && loader.height != 0) {
@@ -90,10 +91,13 @@ class Sweep {
   }
 
   void ChangeEveryByte(const NamedFile& file) {
-    ::ChangeEveryByte(file, [this](const Bytes& changed, const std::string& what) { Decode(changed, what); });
+    ::ChangeEveryByte(
+        file, [this](const Bytes& changed, const std::string& what) { Decode(changed, what); });
   }
 
-  void Problem(const std::string& what, const std::string& problem) { problems_.Add(what, problem); }
+  void Problem(const std::string& what, const std::string& problem) {
+    problems_.Add(what, problem);
+  }
   std::string Report() const { return problems_.Report(); }
   bool Clean() const { return problems_.Clean(); }
 
@@ -152,7 +156,8 @@ TEST_P(PictureSweep, EveryCutAndChangeYieldsADefinedResult) {
   {
     QuietOutput quiet;
     for (const NamedFile& file : files) {
-      if (file.name.find(".txt") != std::string::npos || file.name.find(".ppm") != std::string::npos) {
+      if (file.name.find(".txt") != std::string::npos ||
+          file.name.find(".ppm") != std::string::npos) {
         continue;
       }
       sweep.Cut(file);

@@ -11,9 +11,9 @@
 #include "display_window.h"
 
 struct SceneEvent {
-  std::string name;     // "SceneStart", "SceneStep", "SceneRender", "SceneStop"
-  size_t callIndex;     // how many platform calls countPlatformCalls said had been made by then
-  DWORD elapsed;        // for SceneStep
+  std::string name;  // "SceneStart", "SceneStep", "SceneRender", "SceneStop"
+  size_t callIndex;  // how many platform calls countPlatformCalls said had been made by then
+  DWORD elapsed;     // for SceneStep
 };
 
 struct ScriptedScene {
@@ -21,10 +21,10 @@ struct ScriptedScene {
   BOOL startResult = TRUE;
   DisplayWindow* window = nullptr;  // valid only while WinMain runs
   KeyTable* keys = nullptr;
-  DisplayWindow recordAtStart = {};        // a copy taken by the latest SceneStart
-  std::vector<DisplayWindow> startRecords; // a copy taken by every SceneStart
-  bool userDataIsTheRecord = false;        // the window's user data was the record passed
-  std::function<void(int frame)> onStep;  // frame counts from 0 across the whole run
+  DisplayWindow recordAtStart = {};         // a copy taken by the latest SceneStart
+  std::vector<DisplayWindow> startRecords;  // a copy taken by every SceneStart
+  bool userDataIsTheRecord = false;         // the window's user data was the record passed
+  std::function<void(int frame)> onStep;    // frame counts from 0 across the whole run
   int frames = 0;
 
   int Count(const std::string& name) const;

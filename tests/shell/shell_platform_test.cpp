@@ -58,7 +58,8 @@ TEST_F(ShellPlatformTest, EachToggleRebuildsTheWindowInTheOtherMode) {
   EXPECT_EQ(scriptedScene.startRecords[1].isFullscreen, 0);
   EXPECT_EQ(scriptedScene.startRecords[2].isFullscreen, 1);
   EXPECT_EQ(scriptedScene.Count("SceneStop"), 3);
-  EXPECT_EQ(scriptedScene.Count("SceneStep"), 3) << "one frame per window: the toggle's WM_QUIT comes first";
+  EXPECT_EQ(scriptedScene.Count("SceneStep"), 3)
+      << "one frame per window: the toggle's WM_QUIT comes first";
 }
 
 TEST_F(ShellPlatformTest, APressedKeyReachesTheKeyTable) {

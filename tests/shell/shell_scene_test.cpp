@@ -48,7 +48,10 @@ class ShellSceneTest : public ::testing::Test {
 };
 
 TEST_F(ShellSceneTest, EscapeEndsTheProgramOnTheNextFrame) {
-  EXPECT_EQ(Run([](int swap) { if (swap == 1) Press(VK_ESCAPE); }), 0);
+  EXPECT_EQ(Run([](int swap) {
+              if (swap == 1) Press(VK_ESCAPE);
+            }),
+            0);
   EXPECT_EQ(swaps, 2);
   EXPECT_EQ(win32_double::Windows().size(), 1u);
   EXPECT_EQ(isRunning, 0);
@@ -141,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Clocks, RunLength,
                          testing::Values(RunCase{"FromSecond30", 30, 11},
                                          RunCase{"AcrossAMinute", 55, 12},
                                          RunCase{"FromSecond0", 0, 12}),
-                         [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<RunCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 struct SampleCase {
   const char* name;

@@ -56,9 +56,9 @@ TEST_F(ShellTest, SuccessfulStartMakesTheFullScreenWindowInOrderAndTearsItDown) 
   EXPECT_EQ(RunWinMain(), 0);
 
   const std::vector<std::string> expected = {
-      "LoadCursorA", "RegisterClassExA", "ChangeDisplaySettingsA", "ShowCursor",
-      "CreateWindowExA", "GetDC", "ChoosePixelFormat", "SetPixelFormat", "wglCreateContext",
-      "wglMakeCurrent", "ShowWindow", "GetTickCount",
+      "LoadCursorA", "RegisterClassExA", "ChangeDisplaySettingsA", "ShowCursor", "CreateWindowExA",
+      "GetDC", "ChoosePixelFormat", "SetPixelFormat", "wglCreateContext", "wglMakeCurrent",
+      "ShowWindow", "GetTickCount",
       // the one frame: the scripted scene ends the run in its first step
       "PeekMessageA", "GetTickCount", "PostMessageA", "SwapBuffers", "PeekMessageA",
       // teardown in the release order
@@ -130,7 +130,8 @@ TEST_F(ShellTest, SuccessfulStartMakesTheFullScreenWindowInOrderAndTearsItDown) 
 
   std::vector<std::string> order;
   for (const SceneEvent& event : scriptedScene.events) order.push_back(event.name);
-  EXPECT_EQ(order, (std::vector<std::string>{"SceneStart", "SceneStep", "SceneRender", "SceneStop"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"SceneStart", "SceneStep", "SceneRender", "SceneStop"}));
 }
 
 TEST_F(ShellTest, WindowedStartAdjustsTheRectangleSoTheClientAreaIs800By600) {
@@ -196,13 +197,13 @@ TEST_P(CreationFailureTest, ReleasesExactlyWhatExistsAndEndsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachStep, CreationFailureTest,
-    ::testing::Values(
-        CreationFailure{"CreateWindowExA", {}},
-        CreationFailure{"GetDC", {"DestroyWindow"}},
-        CreationFailure{"ChoosePixelFormat", {"ReleaseDC", "DestroyWindow"}},
-        CreationFailure{"SetPixelFormat", {"ReleaseDC", "DestroyWindow"}},
-        CreationFailure{"wglCreateContext", {"ReleaseDC", "DestroyWindow"}},
-        CreationFailure{"wglMakeCurrent", {"wglDeleteContext", "ReleaseDC", "DestroyWindow"}}),
+    ::testing::Values(CreationFailure{"CreateWindowExA", {}},
+                      CreationFailure{"GetDC", {"DestroyWindow"}},
+                      CreationFailure{"ChoosePixelFormat", {"ReleaseDC", "DestroyWindow"}},
+                      CreationFailure{"SetPixelFormat", {"ReleaseDC", "DestroyWindow"}},
+                      CreationFailure{"wglCreateContext", {"ReleaseDC", "DestroyWindow"}},
+                      CreationFailure{"wglMakeCurrent",
+                                      {"wglDeleteContext", "ReleaseDC", "DestroyWindow"}}),
     [](const ::testing::TestParamInfo<CreationFailure>& info) {
       return std::string(info.param.failingCall);
     });
@@ -237,8 +238,10 @@ TEST_F(ShellTest, RefusedModeSwitchShowsTheBoxAndMakesAnUnadjustedWindow) {
 TEST_F(ShellTest, AfterARefusedSwitchTheFirstToggleIsWindowedAgainAndTheSecondAsksForFullScreen) {
   win32_double::SetDisplayModes({});
   scriptedScene.onStep = [](int frame) {
-    if (frame < 2) RequestModeToggle(scriptedScene.window);
-    else TerminateApplication(scriptedScene.window);
+    if (frame < 2)
+      RequestModeToggle(scriptedScene.window);
+    else
+      TerminateApplication(scriptedScene.window);
   };
   EXPECT_EQ(RunWinMain(), 0);
   EXPECT_EQ(win32_double::Windows().size(), 3u);
@@ -306,8 +309,10 @@ TEST_F(ShellTest, MinimisedWindowWaitsAndTheFirstStepAfterItGetsTheWholeTime) {
 TEST_F(ShellTest, TickDifferenceCrossesTheWrapOfTheTickCount) {
   win32_double::SetTickCount(0xFFFFFF00u);
   scriptedScene.onStep = [](int frame) {
-    if (frame == 0) win32_double::SetTickCount(0x10u);
-    else TerminateApplication(scriptedScene.window);
+    if (frame == 0)
+      win32_double::SetTickCount(0x10u);
+    else
+      TerminateApplication(scriptedScene.window);
   };
   EXPECT_EQ(RunWinMain(), 0);
   std::vector<DWORD> steps;

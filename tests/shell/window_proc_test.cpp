@@ -20,11 +20,11 @@ struct ProcCase {
   LPARAM lParam;
   Result result;
   // What the message must change, checked on the record and the module state.
-  int visibleAfter;       // -1: unchanged
-  int keyIndex;           // -1: no key checked
+  int visibleAfter;  // -1: unchanged
+  int keyIndex;      // -1: no key checked
   int keyAfter;
-  bool terminates;        // WM_QUIT queued and isRunning cleared
-  bool toggles;           // wantFullscreen flipped and WM_QUIT queued, isRunning kept
+  bool terminates;  // WM_QUIT queued and isRunning cleared
+  bool toggles;     // wantFullscreen flipped and WM_QUIT queued, isRunning kept
 };
 
 void PrintTo(const ProcCase& c, std::ostream* os) { *os << c.name; }
@@ -35,9 +35,9 @@ class WindowProcTest : public ::testing::TestWithParam<ProcCase> {
     win32_double::Reset();
     FillPresentationWindow(&window, reinterpret_cast<HINSTANCE>(0x4000), 0);
     ASSERT_TRUE(RegisterWindowClass(&window.classInfo));
-    display.window = CreateWindowExA(WS_EX_APPWINDOW, "OpenGL", "pomrel!", WS_OVERLAPPEDWINDOW, 0,
-                                     0, 800, 600, nullptr, nullptr, window.classInfo.instance,
-                                     &display);
+    display.window =
+        CreateWindowExA(WS_EX_APPWINDOW, "OpenGL", "pomrel!", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
+                        nullptr, nullptr, window.classInfo.instance, &display);
     ASSERT_NE(display.window, nullptr);
     isRunning = 1;
     wantFullscreen = 1;
@@ -100,22 +100,30 @@ const LPARAM k640By480 = (480 << 16) | 640;
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowProcTest,
     ::testing::Values(
-        ProcCase{"SizeRestored", WM_SIZE, SIZE_RESTORED, k640By480, Result::kZero, 1, -1, 0, false, false},
-        ProcCase{"SizeMaximized", WM_SIZE, SIZE_MAXIMIZED, k640By480, Result::kZero, 1, -1, 0, false, false},
-        ProcCase{"SizeMinimized", WM_SIZE, SIZE_MINIMIZED, 0, Result::kZero, 0, -1, 0, false, false},
+        ProcCase{"SizeRestored", WM_SIZE, SIZE_RESTORED, k640By480, Result::kZero, 1, -1, 0, false,
+                 false},
+        ProcCase{"SizeMaximized", WM_SIZE, SIZE_MAXIMIZED, k640By480, Result::kZero, 1, -1, 0,
+                 false, false},
+        ProcCase{"SizeMinimized", WM_SIZE, SIZE_MINIMIZED, 0, Result::kZero, 0, -1, 0, false,
+                 false},
         ProcCase{"SizeOther", WM_SIZE, 3, k640By480, Result::kDefault, -1, -1, 0, false, false},
         ProcCase{"Close", WM_CLOSE, 0, 0, Result::kZero, -1, -1, 0, true, false},
         ProcCase{"KeyDownLetter", WM_KEYDOWN, 'A', 0, Result::kZero, -1, 'A', 1, false, false},
         ProcCase{"KeyUpLetter", WM_KEYUP, 'A', 0, Result::kZero, -1, 'A', 0, false, false},
-        ProcCase{"KeyDownEscape", WM_KEYDOWN, VK_ESCAPE, 0, Result::kZero, -1, VK_ESCAPE, 1, false, false},
+        ProcCase{"KeyDownEscape", WM_KEYDOWN, VK_ESCAPE, 0, Result::kZero, -1, VK_ESCAPE, 1, false,
+                 false},
         ProcCase{"KeyDown255", WM_KEYDOWN, 255, 0, Result::kZero, -1, 255, 1, false, false},
         ProcCase{"KeyUp0", WM_KEYUP, 0, 0, Result::kZero, -1, 0, 0, false, false},
         ProcCase{"KeyDownAbove255", WM_KEYDOWN, 256, 0, Result::kDefault, -1, -1, 0, false, false},
         ProcCase{"KeyUpAbove255", WM_KEYUP, 0x1070, 0, Result::kDefault, -1, -1, 0, false, false},
-        ProcCase{"ScreenSaverRefused", WM_SYSCOMMAND, SC_SCREENSAVE, 0, Result::kZero, -1, -1, 0, false, false},
-        ProcCase{"MonitorPowerRefused", WM_SYSCOMMAND, SC_MONITORPOWER, 0, Result::kZero, -1, -1, 0, false, false},
-        ProcCase{"ScreenSaverWithLowBits", WM_SYSCOMMAND, SC_SCREENSAVE | 2, 0, Result::kDefault, -1, -1, 0, false, false},
-        ProcCase{"SystemClose", WM_SYSCOMMAND, SC_CLOSE, 0, Result::kDefault, -1, -1, 0, true, false},
+        ProcCase{"ScreenSaverRefused", WM_SYSCOMMAND, SC_SCREENSAVE, 0, Result::kZero, -1, -1, 0,
+                 false, false},
+        ProcCase{"MonitorPowerRefused", WM_SYSCOMMAND, SC_MONITORPOWER, 0, Result::kZero, -1, -1, 0,
+                 false, false},
+        ProcCase{"ScreenSaverWithLowBits", WM_SYSCOMMAND, SC_SCREENSAVE | 2, 0, Result::kDefault,
+                 -1, -1, 0, false, false},
+        ProcCase{"SystemClose", WM_SYSCOMMAND, SC_CLOSE, 0, Result::kDefault, -1, -1, 0, true,
+                 false},
         ProcCase{"ToggleMode", kToggleModeMessage, 0, 0, Result::kDefault, -1, -1, 0, false, true},
         ProcCase{"Other", WM_NULL, 0, 0, Result::kDefault, -1, -1, 0, false, false}),
     [](const ::testing::TestParamInfo<ProcCase>& info) { return std::string(info.param.name); });

@@ -15,7 +15,8 @@ Bytes ReadFileBytes(const std::string& path, bool* ok) {
   }
   unsigned char chunk[65536];
   size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.insert(content.end(), chunk, chunk + got);
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    content.insert(content.end(), chunk, chunk + got);
   if (ok != nullptr && std::ferror(file)) *ok = false;
   std::fclose(file);
   return content;
@@ -28,6 +29,10 @@ static bool PutFileBytes(const std::string& path, const Bytes& content, const ch
   return std::fclose(file) == 0 && written;
 }
 
-bool WriteFileBytes(const std::string& path, const Bytes& content) { return PutFileBytes(path, content, "wb"); }
+bool WriteFileBytes(const std::string& path, const Bytes& content) {
+  return PutFileBytes(path, content, "wb");
+}
 
-bool AppendFileBytes(const std::string& path, const Bytes& content) { return PutFileBytes(path, content, "ab"); }
+bool AppendFileBytes(const std::string& path, const Bytes& content) {
+  return PutFileBytes(path, content, "ab");
+}

@@ -16,7 +16,8 @@ static std::vector<unsigned char> ReadStandardInput() {
   std::vector<unsigned char> bytes;
   unsigned char chunk[65536];
   size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, stdin)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  while ((got = fread(chunk, 1, sizeof chunk, stdin)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
   return bytes;
 }
 

@@ -26,7 +26,9 @@ const uint8_t kMaskEffect = 1 << 3;
 const uint8_t kChannelHasMask = 0x80;
 const uint8_t kChannelDisabled = 128;
 
-void Put8(std::vector<uint8_t>& out, size_t at, unsigned value) { out.at(at) = static_cast<uint8_t>(value); }
+void Put8(std::vector<uint8_t>& out, size_t at, unsigned value) {
+  out.at(at) = static_cast<uint8_t>(value);
+}
 
 void Put16(std::vector<uint8_t>& out, size_t at, unsigned value) {
   Put8(out, at, value & 0xFF);
@@ -53,7 +55,8 @@ void CheckCell(const ItCell& cell, size_t sampleCount) {
             cell.note == kItNoteCut,
         "note out of range");
   Check(cell.sample >= 0 && static_cast<size_t>(cell.sample) <= sampleCount, "no such sample");
-  Check(cell.volume == kItNoVolume || (cell.volume >= 0 && cell.volume <= 64), "volume out of range");
+  Check(cell.volume == kItNoVolume || (cell.volume >= 0 && cell.volume <= 64),
+        "volume out of range");
   Check(cell.effect >= 0 && cell.effect <= 26 && cell.parameter >= 0 && cell.parameter <= 255,
         "effect out of range");
 }
@@ -95,14 +98,18 @@ ItPattern::ItPattern(int rowCount, int channelCount)
   Check(channelCount >= 1 && channelCount <= kMaxChannels, "a pattern has 1 to 64 channels");
 }
 
-int ItPattern::ChannelCount() const { return static_cast<int>(cells.size() / static_cast<size_t>(rows)); }
+int ItPattern::ChannelCount() const {
+  return static_cast<int>(cells.size() / static_cast<size_t>(rows));
+}
 
 ItCell& ItPattern::At(int row, int channel) {
-  return cells.at(static_cast<size_t>(row) * static_cast<size_t>(ChannelCount()) + static_cast<size_t>(channel));
+  return cells.at(static_cast<size_t>(row) * static_cast<size_t>(ChannelCount()) +
+                  static_cast<size_t>(channel));
 }
 
 const ItCell& ItPattern::At(int row, int channel) const {
-  return cells.at(static_cast<size_t>(row) * static_cast<size_t>(ChannelCount()) + static_cast<size_t>(channel));
+  return cells.at(static_cast<size_t>(row) * static_cast<size_t>(ChannelCount()) +
+                  static_cast<size_t>(channel));
 }
 
 std::vector<uint8_t> WriteItModule(const ItModule& module) {
@@ -113,7 +120,8 @@ std::vector<uint8_t> WriteItModule(const ItModule& module) {
   Check(module.speed >= 1 && module.speed <= 255 && module.tempo >= 32 && module.tempo <= 255,
         "speed 1-255, tempo 32-255");
   for (int order : module.orders) {
-    Check(order >= 0 && static_cast<size_t>(order) < module.patterns.size(), "order names no pattern");
+    Check(order >= 0 && static_cast<size_t>(order) < module.patterns.size(),
+          "order names no pattern");
   }
   for (const ItPattern& pattern : module.patterns) {
     Check(static_cast<size_t>(pattern.ChannelCount()) == module.channelPan.size(),
@@ -153,7 +161,8 @@ std::vector<uint8_t> WriteItModule(const ItModule& module) {
     Put8(out, 64 + channel, static_cast<unsigned>(pan) | (used ? 0 : kChannelDisabled));
     Put8(out, 128 + channel, 64);
   }
-  for (size_t i = 0; i < module.orders.size(); ++i) Put8(out, kHeaderSize + i, static_cast<unsigned>(module.orders[i]));
+  for (size_t i = 0; i < module.orders.size(); ++i)
+    Put8(out, kHeaderSize + i, static_cast<unsigned>(module.orders[i]));
   Put8(out, kHeaderSize + module.orders.size(), kOrderEnd);
 
   for (size_t i = 0; i < patternCount; ++i) {
@@ -168,7 +177,8 @@ std::vector<uint8_t> WriteItModule(const ItModule& module) {
 
   for (size_t i = 0; i < sampleCount; ++i) {
     const ItSample& sample = module.samples[i];
-    Check(!sample.data.empty() && sample.volume <= 64 && sample.c5Speed > 0, "sample without data, volume or rate");
+    Check(!sample.data.empty() && sample.volume <= 64 && sample.c5Speed > 0,
+          "sample without data, volume or rate");
     size_t header = firstSampleHeader + kSampleHeaderSize * i;
     Put32(out, sampleOffsetTable + 4 * i, static_cast<uint32_t>(header));
     std::memcpy(out.data() + header, "IMPS", 4);

@@ -43,8 +43,8 @@ struct ItPattern {
 
 struct ItModule {
   std::string name;
-  int speed = 6;    // ticks per row
-  int tempo = 125;  // BPM
+  int speed = 6;                // ticks per row
+  int tempo = 125;              // BPM
   std::vector<int> channelPan;  // one entry per channel in use, 0 (left) to 64 (right)
   std::vector<int> orders;      // pattern numbers; the final 255 is added by the writer
   std::vector<ItSample> samples;

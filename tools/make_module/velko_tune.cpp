@@ -12,7 +12,15 @@ const uint32_t kCycleRate = 16744;
 const int kDrumRate = 22050;
 
 enum Sample { kKick = 1, kSnare, kHat, kBass, kLead, kPad };
-enum Channel { kDrumChannel, kBeatChannel, kBassChannel, kLeadChannel, kPadLow, kPadHigh, kChannels };
+enum Channel {
+  kDrumChannel,
+  kBeatChannel,
+  kBassChannel,
+  kLeadChannel,
+  kPadLow,
+  kPadHigh,
+  kChannels
+};
 
 int8_t Clip(double value) {
   double scaled = std::round(value * 127.0);
@@ -29,7 +37,8 @@ double Noise(uint32_t& state) {
 
 ItSample Cycle(const char* name, double (*wave)(double phase), uint8_t volume) {
   ItSample sample{name, {}, kCycleRate, true, volume};
-  for (int i = 0; i < kCycleLength; ++i) sample.data.push_back(Clip(wave(static_cast<double>(i) / kCycleLength)));
+  for (int i = 0; i < kCycleLength; ++i)
+    sample.data.push_back(Clip(wave(static_cast<double>(i) / kCycleLength)));
   return sample;
 }
 
@@ -91,9 +100,12 @@ const int kChordFifths[4] = {4, 0, 7, 2};
 void Drums(ItPattern& pattern, bool busy) {
   for (int row = 0; row < 64; ++row) {
     int beat = row % 16;
-    if (beat == 0 || beat == 8 || (busy && beat == 10)) Put(pattern, row, kDrumChannel, kItMiddleC, kKick, 64);
-    if (beat == 4 || beat == 12) Put(pattern, row, kBeatChannel, kItMiddleC, kSnare, 48);
-    else if (row % 2 == 0) Put(pattern, row, kBeatChannel, kItMiddleC + 7, kHat, busy && row % 4 == 2 ? 40 : 24);
+    if (beat == 0 || beat == 8 || (busy && beat == 10))
+      Put(pattern, row, kDrumChannel, kItMiddleC, kKick, 64);
+    if (beat == 4 || beat == 12)
+      Put(pattern, row, kBeatChannel, kItMiddleC, kSnare, 48);
+    else if (row % 2 == 0)
+      Put(pattern, row, kBeatChannel, kItMiddleC + 7, kHat, busy && row % 4 == 2 ? 40 : 24);
   }
 }
 
@@ -131,12 +143,12 @@ void Melody(ItPattern& pattern, const MelodyNote* notes, int count) {
 }
 
 const MelodyNote kTheme[] = {
-    {0, 9},   {4, 12},  {6, 11}, {8, 9},   {12, 7},  {14, -1}, {16, 5},  {20, 9},
+    {0, 9},   {4, 12},  {6, 11},  {8, 9},   {12, 7},  {14, -1}, {16, 5},  {20, 9},
     {22, 12}, {24, 14}, {28, 12}, {30, -1}, {32, 7},  {36, 4},  {38, 7},  {40, 12},
     {44, 11}, {46, -1}, {48, 7},  {52, 11}, {54, 14}, {56, 19}, {60, 17}, {62, -1},
 };
 const MelodyNote kAnswer[] = {
-    {0, 16},  {2, 14},  {4, 12}, {8, 9},   {10, 12}, {12, 16}, {14, -1}, {16, 17},
+    {0, 16},  {2, 14},  {4, 12},  {8, 9},   {10, 12}, {12, 16}, {14, -1}, {16, 17},
     {18, 16}, {20, 14}, {24, 12}, {28, 9},  {30, -1}, {32, 12}, {34, 14}, {36, 16},
     {40, 19}, {44, 16}, {46, -1}, {48, 14}, {50, 12}, {52, 11}, {56, 7},  {60, -1},
 };
@@ -158,7 +170,11 @@ ItModule ComposeVelkoTune() {
   module.speed = 6;
   module.tempo = 125;
   module.channelPan = {32, 24, 32, 44, 16, 48};
-  module.samples = {Kick(), Snare(), Hat(), Cycle("bass", Saw, 48), Cycle("lead", Pulse, 40),
+  module.samples = {Kick(),
+                    Snare(),
+                    Hat(),
+                    Cycle("bass", Saw, 48),
+                    Cycle("lead", Pulse, 40),
                     Cycle("pad", Triangle, 32)};
   module.patterns.push_back(Section(kTheme, sizeof kTheme / sizeof kTheme[0], false));
   module.patterns.push_back(Section(kAnswer, sizeof kAnswer / sizeof kAnswer[0], true));

@@ -32,14 +32,10 @@ int BoatPartAt(float x, float y) {
 
 Colour PartColour(int part) {
   switch (part) {
-    case 1:
-      return {0.45f, 0.16f, 0.10f};
-    case 2:
-      return {0.20f, 0.14f, 0.10f};
-    case 3:
-      return {0.96f, 0.90f, 0.80f};
-    default:
-      return {0.88f, 0.80f, 0.72f};
+    case 1: return {0.45f, 0.16f, 0.10f};
+    case 2: return {0.20f, 0.14f, 0.10f};
+    case 3: return {0.96f, 0.90f, 0.80f};
+    default: return {0.88f, 0.80f, 0.72f};
   }
 }
 

@@ -33,7 +33,8 @@ void MixChunk(BassLayerState& state, int16_t* out, size_t frames) {
   // its samples already lie within the 16-bit range.
   MusicChannel* sole = SolePlayingChannel(state);
   if (sole != nullptr) {
-    size_t done = openmpt_module_read_interleaved_stereo(sole->module, state.outputRate, frames, out);
+    size_t done =
+        openmpt_module_read_interleaved_stereo(sole->module, state.outputRate, frames, out);
     if (done < frames) {
       sole->playing = false;
       std::memset(out + done * 2, 0, (frames - done) * 2 * sizeof(out[0]));
@@ -44,8 +45,8 @@ void MixChunk(BassLayerState& state, int16_t* out, size_t frames) {
   for (auto& entry : state.channels) {
     MusicChannel& channel = entry.second;
     if (!channel.playing) continue;
-    size_t done = openmpt_module_read_interleaved_stereo(channel.module, state.outputRate, frames,
-                                                         rendered);
+    size_t done =
+        openmpt_module_read_interleaved_stereo(channel.module, state.outputRate, frames, rendered);
     // A module that is not looped has ended when it renders less than asked.
     if (done < frames) channel.playing = false;
     for (size_t i = 0; i < done * 2; ++i) sum[i] += rendered[i];

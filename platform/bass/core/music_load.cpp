@@ -35,7 +35,8 @@ int ReadModuleFile(const char* path, DWORD offset, DWORD length, std::vector<uns
   try {
     unsigned char chunk[65536];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+      data.insert(data.end(), chunk, chunk + got);
   } catch (const std::bad_alloc&) {
     code = BASS_ERROR_MEM;
   }
@@ -53,9 +54,9 @@ int ReadModuleFile(const char* path, DWORD offset, DWORD length, std::vector<uns
 // Decodes the module; on failure `*code` says why.
 openmpt_module* DecodeModule(const void* data, size_t size, int* code) {
   int error = OPENMPT_ERROR_OK;
-  openmpt_module* module =
-      openmpt_module_create_from_memory2(data, size, openmpt_log_func_silent, nullptr,
-                                         openmpt_error_func_store, nullptr, &error, nullptr, nullptr);
+  openmpt_module* module = openmpt_module_create_from_memory2(data, size, openmpt_log_func_silent,
+                                                              nullptr, openmpt_error_func_store,
+                                                              nullptr, &error, nullptr, nullptr);
   if (module == nullptr) {
     *code = error == OPENMPT_ERROR_OUT_OF_MEMORY ? BASS_ERROR_MEM : BASS_ERROR_FILEFORM;
   }

@@ -4,8 +4,8 @@
 #include "core/layer_state.h"
 #include "output/audio_output.h"
 
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 
 #include <atomic>
 #include <thread>

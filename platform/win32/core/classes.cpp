@@ -29,7 +29,8 @@ Class* FindClass(const char* name) {
 
 ATOM AtomFor(const std::string& name) {
   for (size_t i = 0; i < atomNames.size(); ++i) {
-    if (strcasecmp(atomNames[i].c_str(), name.c_str()) == 0) return static_cast<ATOM>(kFirstClassAtom + i);
+    if (strcasecmp(atomNames[i].c_str(), name.c_str()) == 0)
+      return static_cast<ATOM>(kFirstClassAtom + i);
   }
   atomNames.push_back(name);
   return static_cast<ATOM>(kFirstClassAtom + atomNames.size() - 1);
@@ -71,12 +72,14 @@ using namespace win32_core;
 
 extern "C" ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
   auto describe = [&] { return ClassText(windowClass); };
-  if (!win32_backend::AdmitCall("RegisterClassExA", win32_backend::CallArguments(describe, windowClass))) {
+  if (!win32_backend::AdmitCall("RegisterClassExA",
+                                win32_backend::CallArguments(describe, windowClass))) {
     return 0;
   }
   if (windowClass == nullptr || windowClass->cbSize != sizeof(WNDCLASSEXA)) return 0;
   if (windowClass->lpszClassName == nullptr || *windowClass->lpszClassName == '\0') return 0;
-  if (windowClass->lpfnWndProc == nullptr || FindClass(windowClass->lpszClassName) != nullptr) return 0;
+  if (windowClass->lpfnWndProc == nullptr || FindClass(windowClass->lpszClassName) != nullptr)
+    return 0;
   Class entry;
   entry.name = windowClass->lpszClassName;
   entry.info = *windowClass;
@@ -86,7 +89,9 @@ extern "C" ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
 }
 
 extern "C" BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance) {
-  auto describe = [&] { return std::vector<std::string>{Quote(className), FormatPointer(instance)}; };
+  auto describe = [&] {
+    return std::vector<std::string>{Quote(className), FormatPointer(instance)};
+  };
   if (!win32_backend::AdmitCall("UnregisterClassA", win32_backend::CallArguments(describe))) {
     return FALSE;
   }

@@ -48,7 +48,7 @@ struct Window {
   bool needsSize = false;   // an overlapped window learns its size when first shown
   bool fullscreen = false;  // a WS_POPUP | WS_EX_TOPMOST window made while the mode is changed
   DisplayMode fullscreenMode;
-  int pixelFormat = 0;  // 0 until SetPixelFormat
+  int pixelFormat = 0;     // 0 until SetPixelFormat
   void* native = nullptr;  // the backend's
 };
 

@@ -20,8 +20,8 @@ constexpr LONG kResizableBorder = 4;  // the sizing frame of a captioned window
 inline RECT FrameFor(DWORD style, BOOL hasMenu) {
   LONG border = 0;
   if (style & (WS_THICKFRAME | WS_DLGFRAME)) border += 2;  // the raised outer edge
-  if (style & WS_THICKFRAME) border += 1;                   // the sizing band
-  if (style & (WS_BORDER | WS_DLGFRAME)) border += 1;       // the line round the client
+  if (style & WS_THICKFRAME) border += 1;                  // the sizing band
+  if (style & (WS_BORDER | WS_DLGFRAME)) border += 1;      // the line round the client
   LONG top = border;
   if ((style & WS_CAPTION) == WS_CAPTION) top += kCaptionHeight;
   if (hasMenu) top += kMenuHeight;

@@ -27,7 +27,8 @@ extern "C" void WINAPI GetSystemTime(SYSTEMTIME* time) {
 
 extern "C" int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   auto describe = [&] {
-    return std::vector<std::string>{FormatPointer(owner), Quote(text), Quote(caption), FormatHex(type)};
+    return std::vector<std::string>{FormatPointer(owner), Quote(text), Quote(caption),
+                                    FormatHex(type)};
   };
   if (!AdmitCall("MessageBoxA", CallArguments(describe))) return 0;
   return win32_backend::ShowMessageBox(text != nullptr ? text : "",

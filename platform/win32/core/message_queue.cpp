@@ -84,9 +84,7 @@ void DeliverInput(const Input& input) {
       Post(window, input.kind == Input::kKeyDown ? WM_KEYDOWN : WM_KEYUP, input.virtualKey,
            KeyFlags(input));
       break;
-    case Input::kCloseRequest:
-      Post(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-      break;
+    case Input::kCloseRequest: Post(window, WM_SYSCOMMAND, SC_CLOSE, 0); break;
     case Input::kMinimized:
       if (record->minimized) break;
       record->minimized = true;
@@ -179,10 +177,7 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wPara
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) Send(window, WM_CLOSE, 0, 0);
       return 0;
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    default:
-      return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    default: return 0;
   }
 }

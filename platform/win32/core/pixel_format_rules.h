@@ -16,10 +16,8 @@ inline bool CanServe(const PIXELFORMATDESCRIPTOR& request) {
     case 15:
     case 16:
     case 24:
-    case 32:
-      return true;
-    default:
-      return false;  // palette depths
+    case 32: return true;
+    default: return false;  // palette depths
   }
 }
 

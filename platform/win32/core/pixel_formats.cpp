@@ -32,9 +32,7 @@ bool operator==(const PixelFormat& a, const PixelFormat& b) {
 PixelFormat FormatFor(const PIXELFORMATDESCRIPTOR& request) {
   PixelFormat format = {};
   switch (request.cColorBits) {
-    case 15:
-      format.red = format.green = format.blue = 5;
-      break;
+    case 15: format.red = format.green = format.blue = 5; break;
     case 16:
       format.red = 5;
       format.green = 6;

@@ -18,8 +18,8 @@ Handle MakeHandle(uintptr_t base, uintptr_t serial) {
   return reinterpret_cast<Handle>(base + serial * 0x10);
 }
 
-CREATESTRUCTA CreationRecord(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
-                             int x, int y, int width, int height, HWND parent, HMENU menu,
+CREATESTRUCTA CreationRecord(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                             int y, int width, int height, HWND parent, HMENU menu,
                              HINSTANCE instance, LPVOID param) {
   CREATESTRUCTA creation = {};
   creation.lpCreateParams = param;
@@ -116,7 +116,8 @@ using win32_backend::CallArguments;
 
 extern "C" BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
   auto describe = [&] {
-    return std::vector<std::string>{RectText(rect), FormatHex(style), Number(menu), FormatHex(exStyle)};
+    return std::vector<std::string>{RectText(rect), FormatHex(style), Number(menu),
+                                    FormatHex(exStyle)};
   };
   if (!AdmitCall("AdjustWindowRectEx", CallArguments(describe)) || rect == nullptr) return FALSE;
   win32_frame::GrowByFrame(rect, style, menu);
@@ -125,13 +126,20 @@ extern "C" BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DW
 
 extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName,
                                        DWORD style, int x, int y, int width, int height,
-                                       HWND parent, HMENU menu, HINSTANCE instance,
-                                       LPVOID param) {
+                                       HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   auto describe = [&] {
-    return std::vector<std::string>{FormatHex(exStyle), Quote(className), Quote(windowName),
-                                    FormatHex(style), Number(x), Number(y), Number(width),
-                                    Number(height), FormatPointer(parent), FormatPointer(menu),
-                                    FormatPointer(instance), FormatPointer(param)};
+    return std::vector<std::string>{FormatHex(exStyle),
+                                    Quote(className),
+                                    Quote(windowName),
+                                    FormatHex(style),
+                                    Number(x),
+                                    Number(y),
+                                    Number(width),
+                                    Number(height),
+                                    FormatPointer(parent),
+                                    FormatPointer(menu),
+                                    FormatPointer(instance),
+                                    FormatPointer(param)};
   };
   if (!AdmitCall("CreateWindowExA", CallArguments(describe))) return nullptr;
   std::string canonicalClass;
@@ -163,8 +171,8 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
   record.clientHeight = outerHeight - frame.top - frame.bottom;
   if (record.clientWidth < 0) record.clientWidth = 0;
   if (record.clientHeight < 0) record.clientHeight = 0;
-  record.fullscreen = CoversChangedMode(style, exStyle, x, y, outerWidth, outerHeight,
-                                        &record.fullscreenMode);
+  record.fullscreen =
+      CoversChangedMode(style, exStyle, x, y, outerWidth, outerHeight, &record.fullscreenMode);
   record.needsSize = !SizedAtCreation(style);
   history.push_back(WindowSummary{handle, exStyle, style, x, y, width, height, true});
   win32_backend::AttachWindow(&record);

@@ -48,8 +48,7 @@ bool InputsFor(const MSG& message, std::vector<Input>* inputs) {
       input.kind = message.wParam == SIZE_MAXIMIZED ? Input::kMaximized : Input::kRestored;
       inputs->push_back(input);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -96,7 +95,8 @@ void DesktopMode(int* width, int* height, int* bitsPerPixel) {
 
 bool OffersMode(int width, int height, int bitsPerPixel) {
   for (const win32_double::Mode& mode : S().modes) {
-    if (mode.width == width && mode.height == height && mode.bitsPerPixel == bitsPerPixel) return true;
+    if (mode.width == width && mode.height == height && mode.bitsPerPixel == bitsPerPixel)
+      return true;
   }
   return false;
 }
@@ -143,7 +143,8 @@ bool SwapWindowBuffers(win32_core::Window*) { return true; }
 
 int ShowMessageBox(const char* text, const char* caption, UINT type) {
   S().boxes.push_back(win32_double::Box{text, caption, type});
-  if (win32_double::installedHook != nullptr) return win32_double::installedHook(text, caption, type);
+  if (win32_double::installedHook != nullptr)
+    return win32_double::installedHook(text, caption, type);
   return IDOK;
 }
 

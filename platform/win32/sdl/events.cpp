@@ -16,9 +16,7 @@ void DeliverWindowEvent(const SDL_WindowEvent& event) {
   Input input = {};
   input.window = window->handle;
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-      input.kind = Input::kCloseRequest;
-      break;
+    case SDL_WINDOWEVENT_CLOSE: input.kind = Input::kCloseRequest; break;
     case SDL_WINDOWEVENT_MINIMIZED:
       NativeOf(window)->minimized = true;
       input.kind = Input::kMinimized;
@@ -38,8 +36,7 @@ void DeliverWindowEvent(const SDL_WindowEvent& event) {
       input.width = event.data1;
       input.height = event.data2;
       break;
-    default:
-      return;
+    default: return;
   }
   win32_core::DeliverInput(input);
 }
@@ -48,8 +45,8 @@ void Deliver(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      win32_core::Window* window = event.key.windowID != 0 ? FindWindowByNativeId(event.key.windowID)
-                                                            : WindowWithKeyboard();
+      win32_core::Window* window =
+          event.key.windowID != 0 ? FindWindowByNativeId(event.key.windowID) : WindowWithKeyboard();
       if (window == nullptr) break;
       Input input = {};
       input.kind = event.type == SDL_KEYDOWN ? Input::kKeyDown : Input::kKeyUp;
@@ -60,11 +57,8 @@ void Deliver(const SDL_Event& event) {
       win32_core::DeliverInput(input);
       break;
     }
-    case SDL_WINDOWEVENT:
-      DeliverWindowEvent(event.window);
-      break;
-    default:
-      break;  // SDL_QUIT included: closing arrives per window
+    case SDL_WINDOWEVENT: DeliverWindowEvent(event.window); break;
+    default: break;  // SDL_QUIT included: closing arrives per window
   }
 }
 

@@ -39,8 +39,8 @@ std::string WindowName(Display* display, Window window) {
   unsigned long count = 0, remaining = 0;
   unsigned char* data = nullptr;
   std::string name;
-  if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type,
-                         &format, &count, &remaining, &data) == Success &&
+  if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type, &format,
+                         &count, &remaining, &data) == Success &&
       data != nullptr) {
     if (format == 8) name.assign(reinterpret_cast<char*>(data), count);
     XFree(data);

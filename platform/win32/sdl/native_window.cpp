@@ -45,7 +45,8 @@ win32_core::Window* FindWindowByNativeId(Uint32 windowId) {
       [](win32_core::Window* window, void* context) {
         Search* s = static_cast<Search*>(context);
         NativeWindow* native = NativeOf(window);
-        if (native->window != nullptr && SDL_GetWindowID(native->window) == s->id) s->found = window;
+        if (native->window != nullptr && SDL_GetWindowID(native->window) == s->id)
+          s->found = window;
       },
       &search);
   return search.found;

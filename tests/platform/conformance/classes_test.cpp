@@ -27,17 +27,22 @@ TEST_P(RegistrationTest, RegistersOnlyAWholeRecord) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, RegistrationTest,
-    ::testing::Values(RegistrationCase{"Whole", [](WNDCLASSEXA*) {}, true},
-                      RegistrationCase{"SizeOfAnotherRecord", [](WNDCLASSEXA* c) { c->cbSize = 40; }, false},
-                      RegistrationCase{"NoIconsMenuOrExtraBytes", [](WNDCLASSEXA* c) {
-                                         c->hIcon = nullptr;
-                                         c->hIconSm = nullptr;
-                                         c->lpszMenuName = nullptr;
-                                         c->cbClsExtra = c->cbWndExtra = 0;
-                                       }, true}),
-    [](const ::testing::TestParamInfo<RegistrationCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, RegistrationTest,
+                         ::testing::Values(RegistrationCase{"Whole", [](WNDCLASSEXA*) {}, true},
+                                           RegistrationCase{"SizeOfAnotherRecord",
+                                                            [](WNDCLASSEXA* c) { c->cbSize = 40; },
+                                                            false},
+                                           RegistrationCase{"NoIconsMenuOrExtraBytes",
+                                                            [](WNDCLASSEXA* c) {
+                                                              c->hIcon = nullptr;
+                                                              c->hIconSm = nullptr;
+                                                              c->lpszMenuName = nullptr;
+                                                              c->cbClsExtra = c->cbWndExtra = 0;
+                                                            },
+                                                            true}),
+                         [](const ::testing::TestParamInfo<RegistrationCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(ClassTest, ANameRegistersOnceWhateverItsCase) {
   WNDCLASSEXA windowClass = RecordingClass("ConformanceOnce");

@@ -27,11 +27,12 @@ TEST_P(FrameTest, AdjustWindowRectExAddsTheStylesFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, FrameTest,
-    ::testing::Values(FrameCase{"Overlapped", WS_OVERLAPPEDWINDOW, FALSE, {-4, -23, 804, 604}},
-                      FrameCase{"OverlappedWithMenu", WS_OVERLAPPEDWINDOW, TRUE, {-4, -42, 804, 604}},
-                      FrameCase{"Popup", WS_POPUP, FALSE, {0, 0, 800, 600}},
-                      FrameCase{"ResizablePopup", WS_POPUP | WS_THICKFRAME, FALSE, {-3, -3, 803, 603}},
-                      FrameCase{"Caption", WS_CAPTION, FALSE, {-3, -22, 803, 603}}),
+    ::testing::Values(
+        FrameCase{"Overlapped", WS_OVERLAPPEDWINDOW, FALSE, {-4, -23, 804, 604}},
+        FrameCase{"OverlappedWithMenu", WS_OVERLAPPEDWINDOW, TRUE, {-4, -42, 804, 604}},
+        FrameCase{"Popup", WS_POPUP, FALSE, {0, 0, 800, 600}},
+        FrameCase{"ResizablePopup", WS_POPUP | WS_THICKFRAME, FALSE, {-3, -3, 803, 603}},
+        FrameCase{"Caption", WS_CAPTION, FALSE, {-3, -22, 803, 603}}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 struct CreationCase {
@@ -81,13 +82,17 @@ TEST_P(CreationTest, SendsCreateAndTheClientSizeAsTheStyleHasIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, CreationTest,
-    ::testing::Values(CreationCase{"Popup", WS_POPUP, 800, 600, true, 800, 600},
-                      CreationCase{"LargePopup", WS_POPUP, 900, 700, true, 900, 700},
-                      CreationCase{"Overlapped", WS_OVERLAPPEDWINDOW, 800, 600, false, 792, 573},
-                      CreationCase{"AdjustedOverlapped", WS_OVERLAPPEDWINDOW, 808, 623, false, 800, 585},
-                      CreationCase{"VisibleOverlapped", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, true, 292, 173},
-                      CreationCase{"ResizablePopup", WS_POPUP | WS_THICKFRAME, 900, 700, true, 806, 606}),
-    [](const ::testing::TestParamInfo<CreationCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        CreationCase{"Popup", WS_POPUP, 800, 600, true, 800, 600},
+        CreationCase{"LargePopup", WS_POPUP, 900, 700, true, 900, 700},
+        CreationCase{"Overlapped", WS_OVERLAPPEDWINDOW, 800, 600, false, 792, 573},
+        CreationCase{"AdjustedOverlapped", WS_OVERLAPPEDWINDOW, 808, 623, false, 800, 585},
+        CreationCase{"VisibleOverlapped", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, true, 292,
+                     173},
+        CreationCase{"ResizablePopup", WS_POPUP | WS_THICKFRAME, 900, 700, true, 806, 606}),
+    [](const ::testing::TestParamInfo<CreationCase>& info) {
+      return std::string(info.param.name);
+    });
 
 LRESULT CALLBACK RefusingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) return -1;

@@ -13,7 +13,8 @@ struct DefaultCase {
   bool destroys;  // the window is gone afterwards, after WM_CLOSE and WM_DESTROY
 };
 
-class DefaultProcedureTest : public WindowTest, public ::testing::WithParamInterface<DefaultCase> {};
+class DefaultProcedureTest : public WindowTest,
+                             public ::testing::WithParamInterface<DefaultCase> {};
 
 TEST_P(DefaultProcedureTest, HandlesTheMessageAsThePlatformDoes) {
   const DefaultCase& c = GetParam();

@@ -38,7 +38,8 @@ TEST_P(DisplayModeTest, AChangeIsAcceptedOnlyForAModeTheDisplayHas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, DisplayModeTest,
-    ::testing::Values(ModeCase{"Its800By600At16Bits", 800, 600, 16, CDS_FULLSCREEN, DISP_CHANGE_SUCCESSFUL},
+    ::testing::Values(ModeCase{"Its800By600At16Bits", 800, 600, 16, CDS_FULLSCREEN,
+                               DISP_CHANGE_SUCCESSFUL},
                       ModeCase{"TestedOnly", 800, 600, 16, CDS_TEST, DISP_CHANGE_SUCCESSFUL},
                       ModeCase{"ASizeItLacks", 1000, 700, 16, CDS_FULLSCREEN, DISP_CHANGE_BADMODE},
                       ModeCase{"ASizeItLacksTested", 1000, 700, 16, CDS_TEST, DISP_CHANGE_BADMODE},
@@ -64,7 +65,8 @@ struct CursorStep {
 };
 
 TEST(CursorTest, ShowCursorCountsAndReturnsTheNewCount) {
-  const CursorStep steps[] = {{FALSE, -1}, {FALSE, -2}, {TRUE, -1}, {TRUE, 0}, {TRUE, 1}, {FALSE, 0}};
+  const CursorStep steps[] = {{FALSE, -1}, {FALSE, -2}, {TRUE, -1},
+                              {TRUE, 0},   {TRUE, 1},   {FALSE, 0}};
   for (const CursorStep& step : steps) EXPECT_EQ(ShowCursor(step.show), step.counter);
 }
 

@@ -67,14 +67,15 @@ bool RunUnix(const std::string& script) {
 // The X window showing the window with this title, waiting up to 20 s.
 std::string XWindow(const std::string& title) {
   std::string output = NewMarker() + ".out";
-  if (!RunUnix("timeout 20 xdotool search --sync --onlyvisible --name '^" + title + "$' | head -n 1 >" +
-               output)) {
+  if (!RunUnix("timeout 20 xdotool search --sync --onlyvisible --name '^" + title +
+               "$' | head -n 1 >" + output)) {
     return "";
   }
   std::string id;
   if (std::FILE* file = std::fopen(WindowsPath(output).c_str(), "r")) {
     char line[64] = {};
-    if (std::fgets(line, sizeof line, file) != nullptr) id = std::to_string(std::strtoul(line, nullptr, 10));
+    if (std::fgets(line, sizeof line, file) != nullptr)
+      id = std::to_string(std::strtoul(line, nullptr, 10));
     std::fclose(file);
   }
   DeleteFileA(WindowsPath(output).c_str());

@@ -12,7 +12,8 @@ bool PressKeys(const std::string& title, const std::vector<UINT>& keys) {
   if (window == 0) return false;
   std::string names;
   for (UINT key : keys) names += " " + XdotoolKeyName(key);
-  return x11_input::Xdotool("windowfocus --sync " + std::to_string(window) + " key --delay 30" + names);
+  return x11_input::Xdotool("windowfocus --sync " + std::to_string(window) + " key --delay 30" +
+                            names);
 }
 
 bool HoldKey(const std::string& title, UINT key, int milliseconds) {

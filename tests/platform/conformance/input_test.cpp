@@ -73,8 +73,8 @@ TEST_P(KeyTest, APressIsAPostedKeyDownThenKeyUp) {
 }
 
 TEST_F(InputTest, KeysTypedInARowArriveInTheirOrder) {
-  const std::vector<UINT> typed = {VK_ESCAPE, VK_F1, 'A', '0', '9', VK_UP, VK_RIGHT, VK_DOWN,
-                                   VK_CONTROL, VK_F5};
+  const std::vector<UINT> typed = {VK_ESCAPE, VK_F1,    'A',     '0',        '9',
+                                   VK_UP,     VK_RIGHT, VK_DOWN, VK_CONTROL, VK_F5};
   HWND window = MakeShown("typed keys");
   ASSERT_TRUE(conformance::PressKeys("typed keys", typed));
   std::vector<MSG> presses = TakePresses(window, typed.size());
@@ -86,13 +86,15 @@ TEST_F(InputTest, KeysTypedInARowArriveInTheirOrder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyTest,
-    ::testing::Values(KeyCase{"Escape", VK_ESCAPE}, KeyCase{"F1", VK_F1}, KeyCase{"A", 'A'},
-                      KeyCase{"Z", 'Z'}, KeyCase{"Digit", '7'}, KeyCase{"Return", VK_RETURN},
-                      KeyCase{"Space", VK_SPACE}, KeyCase{"Shift", VK_SHIFT},
-                      KeyCase{"Left", VK_LEFT}, KeyCase{"F12", VK_F12}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTest,
+                         ::testing::Values(KeyCase{"Escape", VK_ESCAPE}, KeyCase{"F1", VK_F1},
+                                           KeyCase{"A", 'A'}, KeyCase{"Z", 'Z'},
+                                           KeyCase{"Digit", '7'}, KeyCase{"Return", VK_RETURN},
+                                           KeyCase{"Space", VK_SPACE}, KeyCase{"Shift", VK_SHIFT},
+                                           KeyCase{"Left", VK_LEFT}, KeyCase{"F12", VK_F12}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(InputTest, AHeldKeyRepeatsItsKeyDown) {
   HWND window = MakeShown("held key");

@@ -32,7 +32,8 @@ inline std::string KeyOnFocusedWindowScript(const std::string& title, const std:
   return "w=$(timeout 20 xdotool search --sync --onlyvisible --name '^" + title +
          "$' | head -n 1); for i in $(seq 200); do"
          " [ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$w\" ] && break; sleep 0.1; done;"
-         " xdotool key " + key;
+         " xdotool key " +
+         key;
 }
 
 }  // namespace conformance

@@ -33,7 +33,8 @@ TEST_P(FilterTest, PeekTakesWhatTheFilterTakesInPostedOrder) {
   HWND b = Make("filter b", WS_POPUP, 10, 10);
   conformance::PumpPending(nullptr);
   const Taken posted[] = {{nullptr, kFirst}, {a, kSecond}, {a, kThird}, {b, kFirst}, {a, WM_QUIT}};
-  for (const Taken& message : posted) ASSERT_TRUE(PostMessageA(message.window, message.message, 0, 0));
+  for (const Taken& message : posted)
+    ASSERT_TRUE(PostMessageA(message.window, message.message, 0, 0));
   HWND filter = c.filter == 0 ? nullptr : c.filter == 1 ? a : b;
   MSG msg;
   std::vector<int> taken;

@@ -9,8 +9,8 @@ using conformance::WindowTest;
 struct Step {
   int command;
   BOOL wasVisible;
-  int sizes;           // WM_SIZE messages the step sends
-  WPARAM kind;         // and the kind of the last one
+  int sizes;    // WM_SIZE messages the step sends
+  WPARAM kind;  // and the kind of the last one
 };
 
 struct ShowCase {
@@ -40,24 +40,27 @@ TEST_P(ShowTest, EachStepSendsTheSizeOnlyWhenItChanges) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, ShowTest,
-    ::testing::Values(
-        // A pop-up learnt its size at creation.
-        ShowCase{"Popup", WS_POPUP,
-                 {{SW_SHOWNORMAL, FALSE, 0, 0},
-                  {SW_SHOWNORMAL, TRUE, 0, 0},
-                  {SW_MINIMIZE, TRUE, 1, SIZE_MINIMIZED},
-                  {SW_RESTORE, TRUE, 1, SIZE_RESTORED},
-                  {SW_HIDE, TRUE, 0, 0}}},
-        // An overlapped window learns it when first shown.
-        ShowCase{"Overlapped", WS_OVERLAPPEDWINDOW,
-                 {{SW_SHOWNORMAL, FALSE, 1, SIZE_RESTORED},
-                  {SW_SHOWNORMAL, TRUE, 0, 0},
-                  {SW_HIDE, TRUE, 0, 0},
-                  {SW_SHOWNORMAL, FALSE, 0, 0},
-                  {SW_MINIMIZE, TRUE, 1, SIZE_MINIMIZED},
-                  {SW_RESTORE, TRUE, 1, SIZE_RESTORED}}}),
-    [](const ::testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Styles, ShowTest,
+                         ::testing::Values(
+                             // A pop-up learnt its size at creation.
+                             ShowCase{"Popup",
+                                      WS_POPUP,
+                                      {{SW_SHOWNORMAL, FALSE, 0, 0},
+                                       {SW_SHOWNORMAL, TRUE, 0, 0},
+                                       {SW_MINIMIZE, TRUE, 1, SIZE_MINIMIZED},
+                                       {SW_RESTORE, TRUE, 1, SIZE_RESTORED},
+                                       {SW_HIDE, TRUE, 0, 0}}},
+                             // An overlapped window learns it when first shown.
+                             ShowCase{"Overlapped",
+                                      WS_OVERLAPPEDWINDOW,
+                                      {{SW_SHOWNORMAL, FALSE, 1, SIZE_RESTORED},
+                                       {SW_SHOWNORMAL, TRUE, 0, 0},
+                                       {SW_HIDE, TRUE, 0, 0},
+                                       {SW_SHOWNORMAL, FALSE, 0, 0},
+                                       {SW_MINIMIZE, TRUE, 1, SIZE_MINIMIZED},
+                                       {SW_RESTORE, TRUE, 1, SIZE_RESTORED}}}),
+                         [](const ::testing::TestParamInfo<ShowCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
