@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
   if (pixels == nullptr || (channels != 3 && channels != 4)) return 1;
   std::FILE* out = std::fopen(argv[2], "wb");
   if (out == nullptr) return 1;
-  std::fprintf(out, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH %d\nMAXVAL 255\nTUPLTYPE %s\nENDHDR\n", width, height,
-               channels, channels == 4 ? "RGB_ALPHA" : "RGB");
+  std::fprintf(out, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH %d\nMAXVAL 255\nTUPLTYPE %s\nENDHDR\n", width,
+               height, channels, channels == 4 ? "RGB_ALPHA" : "RGB");
   std::fwrite(pixels, 1, static_cast<size_t>(width) * height * channels, out);
   stbi_image_free(pixels);
   return std::fclose(out) == 0 ? 0 : 1;
