@@ -25,7 +25,8 @@ Bytes ReadFileBytes(const std::string& path, bool* ok) {
 static bool PutFileBytes(const std::string& path, const Bytes& content, const char* mode) {
   std::FILE* file = std::fopen(path.c_str(), mode);
   if (file == nullptr) return false;
-  bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  bool written =
+      content.empty() || std::fwrite(content.data(), 1, content.size(), file) == content.size();
   return std::fclose(file) == 0 && written;
 }
 
