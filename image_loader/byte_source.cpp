@@ -2,6 +2,13 @@
 
 #include <limits.h>
 #include <string.h>
+#include <sys/stat.h>
+
+FILE* OpenRegularFile(const char* path) {
+  struct stat status;
+  if (stat(path, &status) != 0 || (status.st_mode & S_IFMT) != S_IFREG) return NULL;
+  return fopen(path, "rb");
+}
 
 void StartFileSource(ByteSource* source, FILE* stream) {
   source->stream = stream;

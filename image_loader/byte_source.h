@@ -17,6 +17,12 @@ struct ByteSource {
   uint64_t position;
 };
 
+// Opens path for reading when it names a regular file; NULL otherwise, and
+// for a device, a FIFO or a directory without opening it, so that a name
+// that leads anywhere but to a file's bytes can neither block the open nor
+// feed bytes without end.
+FILE* OpenRegularFile(const char* path);
+
 void StartFileSource(ByteSource* source, FILE* stream);
 void StartMemorySource(ByteSource* source, const unsigned char* data, size_t size);
 

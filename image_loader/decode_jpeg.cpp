@@ -2,6 +2,7 @@
 // the platform's basetsd.h where there is one. jpeglib.h also needs FILE.
 #include "image_loader.h"
 
+#include <limits.h>
 #include <setjmp.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -20,12 +21,28 @@ struct JpegErrorReturn {
   jmp_buf returnPoint;
 };
 
-static const long kLargestLibjpegMemory = 512L * 1024 * 1024;
+// A progressive or multi-scan picture is taken in whole by
+// jpeg_start_decompress, scan by scan, each scan a pass over the blocks of
+// the whole picture. An empty scan costs a file a few bytes, so the scans are
+// counted: real encoders write a dozen at most.
+static const int kMostScans = 100;
+
+// libjpeg gets at least this much for its buffers, whatever the picture takes.
+static const uint64_t kLeastLibjpegMemory = 16 * 1024 * 1024;
 
 static void ReturnFromFatalError(j_common_ptr decompressor) {
   JpegErrorReturn* error = (JpegErrorReturn*)decompressor->err;
   error->manager.output_message(decompressor);
   longjmp(error->returnPoint, 1);
+}
+
+// libjpeg calls its progress monitor before each step of taking in a
+// multi-scan picture, and so at every new scan.
+static void StopAfterTooManyScans(j_common_ptr common) {
+  j_decompress_ptr decompressor = (j_decompress_ptr)common;
+  if (decompressor->input_scan_number <= kMostScans) return;
+  printf("(jpeg) too many scans: more than %d\n", kMostScans);
+  longjmp(((JpegErrorReturn*)common->err)->returnPoint, 1);
 }
 
 static void ExpandGreyToRgb(const JSAMPLE* grey, unsigned char* rgb, uint32_t width) {
@@ -57,6 +74,9 @@ void ImageLoader::DecodeJpeg(ByteSource* source, int index) {
   JSAMPLE* volatile scratch = NULL;
   decompressor.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = ReturnFromFatalError;
+  jpeg_progress_mgr scans;
+  memset(&scans, 0, sizeof scans);
+  scans.progress_monitor = StopAfterTooManyScans;
   if (setjmp(error.returnPoint) != 0) {
     jpeg_destroy_decompress(&decompressor);
     free(scratch);
@@ -64,6 +84,7 @@ void ImageLoader::DecodeJpeg(ByteSource* source, int index) {
     return;
   }
   jpeg_create_decompress(&decompressor);
+  decompressor.progress = &scans;
   AttachByteSource(&decompressor, source);
   jpeg_read_header(&decompressor, TRUE);
 
@@ -83,10 +104,17 @@ void ImageLoader::DecodeJpeg(ByteSource* source, int index) {
     return;
   }
   // libjpeg keeps a progressive or multi-scan picture's coefficients for the
-  // whole picture; past this it stops with its out-of-memory message rather
-  // than asking for gigabytes.
-  decompressor.mem->max_memory_to_use = kLargestLibjpegMemory;
+  // whole picture. The picture and libjpeg's memory together take no more
+  // than the largest picture buffer (an RGBA picture of the largest side);
+  // past what the picture leaves, libjpeg stops with its out-of-memory
+  // message rather than asking for more.
   uint64_t rowBytes = (uint64_t)width * 3;
+  uint64_t wholeDecode = (uint64_t)largestPictureSide * largestPictureSide * 4;
+  uint64_t pictureBytes = rowBytes * height;
+  uint64_t libjpegMemory = pictureBytes < wholeDecode ? wholeDecode - pictureBytes : 0;
+  if (libjpegMemory < kLeastLibjpegMemory) libjpegMemory = kLeastLibjpegMemory;
+  if (libjpegMemory > (uint64_t)LONG_MAX) libjpegMemory = (uint64_t)LONG_MAX;
+  decompressor.mem->max_memory_to_use = (long)libjpegMemory;
   // Every row is written below, so the buffer is not cleared first.
   if (!AllocateUnclearedPicture(this, width, height, rowBytes)) {
     printf("(jpeg) size not supported, width: %d, height: %d\n", (int)width, (int)height);

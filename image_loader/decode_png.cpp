@@ -11,6 +11,15 @@ static void ReadPngBytes(png_structp reader, png_bytep out, png_size_t count) {
   if (ReadSourceBytes(source, out, count) != count) png_error(reader, "Read Error");
 }
 
+// Chunks the decoder never uses, each of which libpng would otherwise inflate
+// and keep (text and profiles of up to megabytes each): libpng skips them.
+static const png_byte kIgnoredChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf";
+static const int kIgnoredChunkCount = 6;
+// The most any chunk libpng still reads whole may take (a palette takes 768
+// bytes), and how many of the chunks it keeps it keeps.
+static const png_alloc_size_t kLargestChunkBytes = 1024 * 1024;
+static const png_uint_32 kMostKeptChunks = 32;
+
 void ImageLoader::DecodePng(ByteSource* source, int index) {
   png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
   if (reader == NULL) return;
@@ -28,6 +37,9 @@ void ImageLoader::DecodePng(ByteSource* source, int index) {
   }
 
   png_set_read_fn(reader, source, ReadPngBytes);
+  png_set_keep_unknown_chunks(reader, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
+  png_set_chunk_malloc_max(reader, kLargestChunkBytes);
+  png_set_chunk_cache_max(reader, kMostKeptChunks);
   png_read_info(reader, info);
   png_uint_32 pngWidth = 0;
   png_uint_32 pngHeight = 0;
@@ -42,6 +54,13 @@ void ImageLoader::DecodePng(ByteSource* source, int index) {
   printf("(png) width: %d, height: %d, bpp: %d\n", (int)width, (int)height, bitsPerPixel);
   if (!FitsLargestTexture(this, "png", width, height)) {
     DiscardPicture(this);
+    png_destroy_read_struct(&reader, &info, NULL);
+    return;
+  }
+  // A picture of any other depth never reaches a texture, so its rows are
+  // not decoded; its description stays as recorded.
+  if (!IsUploadedDepth(bitsPerPixel)) {
+    ReleasePixels(this);
     png_destroy_read_struct(&reader, &info, NULL);
     return;
   }

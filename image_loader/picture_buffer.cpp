@@ -22,8 +22,7 @@ static bool FitsSize32(uint64_t rowBytes, uint64_t height) {
 
 static bool AllocateBuffer(ImageLoader* loader, uint64_t width, uint64_t height, uint64_t rowBytes,
                            bool cleared) {
-  free(loader->pixels);
-  loader->pixels = NULL;
+  ReleasePixels(loader);
   if (width > UINT32_MAX || !FitsSize32(rowBytes, height)) return false;
   uint64_t size = rowBytes * height;
   // A deep picture within the largest sides (a TGA of 64 bits or more per
@@ -44,9 +43,13 @@ bool AllocateUnclearedPicture(ImageLoader* loader, uint64_t width, uint64_t heig
   return AllocateBuffer(loader, width, height, rowBytes, false);
 }
 
-void DiscardPicture(ImageLoader* loader) {
+void ReleasePixels(ImageLoader* loader) {
   free(loader->pixels);
   loader->pixels = NULL;
+}
+
+void DiscardPicture(ImageLoader* loader) {
+  ReleasePixels(loader);
   loader->width = 0;
   loader->height = 0;
   loader->bitsPerPixel = 0;

@@ -29,6 +29,9 @@ bool AllocateUnclearedPicture(ImageLoader* loader, uint64_t width, uint64_t heig
 // picture that could not be decoded reaches a texture.
 void DiscardPicture(ImageLoader* loader);
 
+// Releases any pixels, keeping the description.
+void ReleasePixels(ImageLoader* loader);
+
 // Reports floor(done * 100 / total) when the loader has a callback.
 void ReportProgress(const ImageLoader* loader, uint64_t done, uint64_t total, int index);
 

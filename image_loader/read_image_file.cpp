@@ -15,7 +15,7 @@ static bool HasTgaFooter(ByteSource* source) {
 }
 
 bool ImageLoader::ReadImageFile(const char* path, int index) {
-  FILE* file = fopen(path, "rb");
+  FILE* file = OpenRegularFile(path);
   if (file == NULL) {
     printf("(zolt) sorry, couldnt open %s!\n", path);
     char text[256];

@@ -5,6 +5,7 @@ program runs' JSON (frame rate, start-up, memory, audio thread) and a note of
 the machine's state."""
 import argparse
 import json
+import os
 import statistics
 
 
@@ -137,6 +138,39 @@ def tool_section(tools, notes):
     return lines, comparisons
 
 
+def hostile_section(runs, folder, notes):
+    """Each hostile family beside an honest file of its kind: what the loaders now spend on it."""
+    lines = ["## Hostile inputs", "", notes["sections"]["hostile"], "",
+             "| family | file | size (KiB) | median (ms) | min–max (ms) | peak memory (MiB) | exit | hostile ÷ honest (time) |",
+             "|---|---|---:|---:|---:|---:|---:|---:|"]
+    cases = []
+    for r in runs:
+        if r["case"] not in cases:
+            cases.append(r["case"])
+    for case in cases:
+        medians = {}
+        for contender in ("hostile", "honest"):
+            chosen = [r for r in runs if r["case"] == case and r["contender"] == contender]
+            if not chosen:
+                continue
+            row = Row(case, contender, [r["ms"] for r in chosen], "ms", 1)
+            medians[contender] = row.median
+            peak = statistics.median([r["peak_rss_kib"] or 0 for r in chosen]) / 1024
+            exits = sorted({str(r["status"]) for r in chosen})
+            name = chosen[0].get("file", "")
+            try:
+                size = f"{os.path.getsize(os.path.join(folder, name)) / 1024:.0f}"
+            except OSError:
+                size = "—"
+            ratio = ""
+            if contender == "honest" and medians.get("hostile") and row.median:
+                ratio = fmt(medians["hostile"] / row.median)
+            label = case if contender == "hostile" else ""
+            lines.append(f"| {label} | {contender}: `{name}` | {size} | {fmt(row.median, 1)} | {row.spread()} | "
+                         f"{peak:.1f} | {', '.join(exits)} | {ratio} |")
+    return lines
+
+
 def chart(comparisons, path):
     shown = [c for c in comparisons if c.cost()[0] is not None]
     width, left, bar_h, gap, top = 760, 300, 16, 6, 40
@@ -182,6 +216,8 @@ def main():
     parser.add_argument("--audio", required=True)
     parser.add_argument("--runs", required=True)
     parser.add_argument("--tools", required=True, help="JSON of bench/tool_runs")
+    parser.add_argument("--hostile", required=True, help="JSON of bench/tool_runs on the hostile files")
+    parser.add_argument("--hostile-folder", required=True, help="where the hostile files are")
     parser.add_argument("--machine", required=True)
     parser.add_argument("--notes", required=True, help="JSON of notes that explain the results")
     parser.add_argument("--markdown", required=True)
@@ -197,6 +233,8 @@ def main():
         machine = json.load(f)
     with open(args.tools) as f:
         tools = json.load(f)["runs"]
+    with open(args.hostile) as f:
+        hostile = json.load(f)["runs"]
     with open(args.notes) as f:
         notes = json.load(f)
     repetition_count = len(next(iter(decode.values()))) if decode else 0
@@ -260,6 +298,7 @@ def main():
     lines, cs = tool_section(tools, notes)
     md += lines + [""]
     comparisons += cs
+    md += hostile_section(hostile, args.hostile_folder, notes) + [""]
 
     md += ["## Audio", "", notes["sections"]["audio"], "",
            "| measure | contender | median | min–max | pomrel ÷ contender | target | |",

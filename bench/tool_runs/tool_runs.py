@@ -44,7 +44,7 @@ def main():
         order = spec if round_number % 2 == 0 else list(reversed(spec))
         for entry in order:
             result = run_once(args.runner, entry["command"])
-            result.update({k: entry[k] for k in ("section", "case", "contender")})
+            result.update({k: entry[k] for k in ("section", "case", "contender", "file") if k in entry})
             runs.append(result)
     with open(args.out, "w") as f:
         json.dump({"runs": runs}, f, indent=1)

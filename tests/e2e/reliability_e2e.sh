@@ -130,7 +130,7 @@ case_no_sound_device() {
 
 picture_box() {  # picture_box FILE FAULT
   case "$2" in
-    missing | unreadable) echo "(zolt) Load	information	Could not open file: $1" ;;
+    missing | directory | unreadable) echo "(zolt) Load	information	Could not open file: $1" ;;
   esac
 }
 
@@ -182,6 +182,31 @@ run_faults() {  # run_faults QUORVANE_FAULT BOAT_FAULT MODULE_FAULT
   ends_by_itself 25
   check "the batch went on to the second picture" \
     grep -qF "(zolt) loading file: boat.bmp into texture" "$work/stdout.log"
+  check "the run was silent" sound_is_silence
+}
+
+# Small hostile files in the three files' places: a FIFO with no writer as
+# the picture, a progressive JPEG of a thousand empty scans as the second
+# picture, and a module whose thousands of sample entries share one sample.
+# Each is refused at once, with the box or the line a failed load gives, and
+# the presentation goes on and ends by itself.
+case_hostile_files() {
+  local made="$work/hostile"
+  "$tools/write-hostile-inputs" "$made" || { fail "the hostile files are made"; return; }
+  rm -f "$work/quorvane.bmp" && mkfifo "$work/quorvane.bmp"
+  cp "$made/jpeg-1000-empty-scans-4096.jpg" "$work/boat.bmp"
+  cp "$made/it-3999-shared-samples.it" "$work/VELKO.IT"
+  start_pomrel
+  dismiss_boxes 2 || fail "both boxes appear and are dismissed"
+  check "the boxes are the picture's open and the module's memory" boxes_were \
+    "(zolt) Load	information	Could not open file: quorvane.bmp" \
+    "Bass error	information	There is insufficent memory."
+  local window
+  window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
+  check "the quad is drawn white and untextured" eventually 8 shows_white_quad "$window"
+  ends_by_itself 25
+  check "the picture's open failed" grep -qxF "(zolt) sorry, couldnt open quorvane.bmp!" "$work/stdout.log"
+  check "the JPEG stopped at its scan limit" grep -qxF "(jpeg) too many scans: more than 100" "$work/stdout.log"
   check "the run was silent" sound_is_silence
 }
 

@@ -69,10 +69,9 @@ struct StoredFormat {
   uint16_t recordedBits;
 };
 
-// Formats that are never uploaded keep their stored depth; libpng may
-// still deliver longer rows than that depth suggests, and the buffer must
-// take them (the sanitizer build sees any overrun).
-TEST(DecodePng, OtherFormatsRecordTheirStoredDepth) {
+// Formats that are never uploaded keep their stored depth, and their rows
+// are not decoded: the description is there, the pixels are not.
+TEST(DecodePng, OtherFormatsRecordTheirStoredDepthAndAreNotDecoded) {
   const StoredFormat cases[] = {
       {"palette 8", PNG_COLOR_TYPE_PALETTE, 8, 1, 8},
       {"palette 1", PNG_COLOR_TYPE_PALETTE, 1, 1, 1},
@@ -98,7 +97,9 @@ TEST(DecodePng, OtherFormatsRecordTheirStoredDepth) {
       EXPECT_EQ(ReadCapturingLog(&loader, file.path()),
                 "(png) width: 7, height: 5, bpp: " + std::to_string(c.recordedBits) + "\n");
       EXPECT_EQ(loader.bitsPerPixel, c.recordedBits);
-      EXPECT_NE(loader.pixels, nullptr);
+      EXPECT_EQ(loader.width, width);
+      EXPECT_EQ(loader.height, height);
+      EXPECT_EQ(loader.pixels, nullptr);
     }
   }
 }

@@ -238,7 +238,7 @@ TEST_F(ReferenceFiles, TgaWrittenByImageMagick) {
 // Every PngSuite file decodes without fault. 8-bit RGB and RGBA files,
 // interlaced or not, give ImageMagick's exact picture; 16-bit grey with
 // alpha is RGBA within the rounding of 16 to 8 bits; the rest keep their
-// stored depth and are never uploaded.
+// stored depth and are not decoded, since they are never uploaded.
 TEST_F(ReferenceFiles, PngSuite) {
   int compared = 0;
   for (const std::string& name : FilesIn(kTestData + "/png", ".png")) {
@@ -251,14 +251,14 @@ TEST_F(ReferenceFiles, PngSuite) {
 
     ImageLoader loader;
     EXPECT_TRUE(Load(&loader, path));
-    ASSERT_NE(loader.pixels, nullptr);
     EXPECT_EQ(loader.bitsPerPixel, channels * bitDepth);
     bool trueColour8 = bitDepth == 8 && (colourType == 2 || colourType == 6);
     bool greyAlpha16 = bitDepth == 16 && colourType == 4;
     if (!trueColour8 && !greyAlpha16) {
-      EXPECT_FALSE(HoldsUploadablePicture(&loader));
+      EXPECT_EQ(loader.pixels, nullptr);
       continue;
     }
+    ASSERT_NE(loader.pixels, nullptr);
     Bytes reference;
     ASSERT_TRUE(ReferencePixels(path, colourType == 2 ? "rgb" : "rgba", &reference));
     EXPECT_LE(MaxDifference(TopRowFirst(loader), reference), greyAlpha16 ? 1 : 0);

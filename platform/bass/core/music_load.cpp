@@ -1,13 +1,29 @@
 // BASS_MusicLoad: a module from a file or from memory, decoded by libopenmpt.
 #include "core/layer_state.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <vector>
 
+#include "core/load_budget.h"
+
 namespace {
+
+// The largest module file the library reads: real modules hold at most tens
+// of megabytes of samples.
+const uint64_t kLargestModuleFile = 64ull * 1024 * 1024;
+// What one load may allocate in all while libopenmpt builds the module:
+// a real module's samples, decoded to 16 bits and kept whole, stay well below.
+const size_t kLoadBudgetBytes = 256ull * 1024 * 1024;
+// libopenmpt's walk through the whole song to find its subsongs can take a
+// long song of tiny files minutes; the module plays from its start anyway.
+const openmpt_module_initial_ctl kLoadControls[] = {{"load.skip_subsongs_init", "1"},
+                                                    {nullptr, nullptr}};
 
 HMUSIC FailLoad(int code) {
   SetLastBassError(code);
@@ -24,19 +40,27 @@ int CheckDevice() {
 }
 
 // Reads `length` bytes from `offset` of the file (0: to its end) into `data`.
-// A file shorter than asked gives what it holds. The file is read to its end
-// rather than measured first, since what a size query reports for something
-// that is not a regular file (a directory, a pipe) cannot be trusted.
+// A file shorter than asked gives what it holds. Only a regular file is
+// opened: a device (/dev/zero) would give bytes without end and a FIFO with
+// no writer would block the open. A file larger than kLargestModuleFile is
+// refused before it is read, and so is one that grows past it.
 int ReadModuleFile(const char* path, DWORD offset, DWORD length, std::vector<unsigned char>& data) {
   if (path == nullptr) return BASS_ERROR_FILEOPEN;
+  struct stat status;
+  if (stat(path, &status) != 0 || (status.st_mode & S_IFMT) != S_IFREG) return BASS_ERROR_FILEOPEN;
+  if (status.st_size < 0 || static_cast<uint64_t>(status.st_size) > kLargestModuleFile) {
+    return BASS_ERROR_MEM;
+  }
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return BASS_ERROR_FILEOPEN;
   int code = BASS_OK;
   try {
     unsigned char chunk[65536];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    while (code == BASS_OK && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
       data.insert(data.end(), chunk, chunk + got);
+      if (data.size() > kLargestModuleFile) code = BASS_ERROR_MEM;
+    }
   } catch (const std::bad_alloc&) {
     code = BASS_ERROR_MEM;
   }
@@ -51,14 +75,22 @@ int ReadModuleFile(const char* path, DWORD offset, DWORD length, std::vector<uns
   return BASS_OK;
 }
 
-// Decodes the module; on failure `*code` says why.
+// Decodes the module within the load budget; on failure `*code` says why.
 openmpt_module* DecodeModule(const void* data, size_t size, int* code) {
   int error = OPENMPT_ERROR_OK;
-  openmpt_module* module = openmpt_module_create_from_memory2(data, size, openmpt_log_func_silent,
-                                                              nullptr, openmpt_error_func_store,
-                                                              nullptr, &error, nullptr, nullptr);
+  LoadBudget budget(kLoadBudgetBytes);
+  openmpt_module* module = openmpt_module_create_from_memory2(
+      data, size, openmpt_log_func_silent, nullptr, openmpt_error_func_store, nullptr, &error,
+      nullptr, kLoadControls);
+  if (module != nullptr && budget.Exceeded()) {
+    // A module whose samples did not all fit is not the module.
+    openmpt_module_destroy(module);
+    module = nullptr;
+    error = OPENMPT_ERROR_OUT_OF_MEMORY;
+  }
   if (module == nullptr) {
-    *code = error == OPENMPT_ERROR_OUT_OF_MEMORY ? BASS_ERROR_MEM : BASS_ERROR_FILEFORM;
+    *code = error == OPENMPT_ERROR_OUT_OF_MEMORY || budget.Exceeded() ? BASS_ERROR_MEM
+                                                                      : BASS_ERROR_FILEFORM;
   }
   return module;
 }

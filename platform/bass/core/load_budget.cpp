@@ -1,0 +1,50 @@
+#include "core/load_budget.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// The budget of the current thread's load, if one is running.
+struct ThreadBudget {
+  bool active;
+  bool exceeded;
+  size_t limit;
+  size_t used;
+};
+thread_local ThreadBudget budget = {false, false, 0, 0};
+
+}  // namespace
+
+LoadBudget::LoadBudget(size_t bytes) { budget = {true, false, bytes, 0}; }
+
+LoadBudget::~LoadBudget() { budget.active = false; }
+
+size_t LoadBudget::Used() const { return budget.used; }
+
+bool LoadBudget::Exceeded() const { return budget.exceeded; }
+
+// The program's operator new: the standard behaviour, with the load budget
+// counted while one is active. operator new[] and the nothrow forms of the
+// standard library come here too; memory comes from malloc and goes back to
+// free, as with the standard library's own.
+void* operator new(std::size_t size) {
+  if (budget.active) {
+    if (size > budget.limit - budget.used) {
+      budget.exceeded = true;
+      throw std::bad_alloc();
+    }
+    budget.used += size;
+  }
+  for (;;) {
+    void* memory = std::malloc(size != 0 ? size : 1);
+    if (memory != nullptr) return memory;
+    std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) throw std::bad_alloc();
+    handler();
+  }
+}
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }

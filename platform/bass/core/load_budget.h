@@ -1,0 +1,29 @@
+// What one module load may allocate. libopenmpt decodes a module's samples
+// as its headers say, and a small file can make it decode the same
+// megabytes thousands of times (sample entries that share one header); no
+// format's headers are read before libopenmpt reads them, so the budget is
+// kept on the allocations themselves. While a LoadBudget lives, every
+// allocation through operator new on its thread counts against it, freed or
+// not, and one that would go past it fails with std::bad_alloc (a nothrow
+// allocation with nullptr). libopenmpt takes some such failures as its
+// out-of-memory error and others as an empty sample; either way the load
+// has gone past its budget, which Exceeded tells.
+#ifndef POMREL_BASS_CORE_LOAD_BUDGET_H
+#define POMREL_BASS_CORE_LOAD_BUDGET_H
+
+#include <cstddef>
+
+class LoadBudget {
+ public:
+  explicit LoadBudget(size_t bytes);
+  ~LoadBudget();
+  LoadBudget(const LoadBudget&) = delete;
+  LoadBudget& operator=(const LoadBudget&) = delete;
+
+  // The bytes allocated on this thread since the budget began.
+  size_t Used() const;
+  // True once an allocation was refused.
+  bool Exceeded() const;
+};
+
+#endif

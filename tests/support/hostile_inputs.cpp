@@ -1,0 +1,285 @@
+#include "hostile_inputs.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "bmp_writer.h"
+
+namespace {
+
+// A greyscale JPEG encoded by libjpeg from a gradient; with a scan script
+// the scans are the script's.
+Bytes GreyJpeg(uint32_t width, uint32_t height, bool progressive, const jpeg_scan_info* script,
+               int scriptScans) {
+  jpeg_compress_struct compressor;
+  jpeg_error_mgr errors;
+  compressor.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&compressor);
+  unsigned char* encoded = nullptr;
+  unsigned long encodedSize = 0;
+  jpeg_mem_dest(&compressor, &encoded, &encodedSize);
+  compressor.image_width = width;
+  compressor.image_height = height;
+  compressor.input_components = 1;
+  compressor.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&compressor);
+  compressor.write_JFIF_header = TRUE;
+  if (progressive) jpeg_simple_progression(&compressor);
+  if (script != nullptr) {
+    compressor.scan_info = script;
+    compressor.num_scans = scriptScans;
+  }
+  jpeg_start_compress(&compressor, TRUE);
+  std::vector<JSAMPLE> row(width);
+  while (compressor.next_scanline < height) {
+    for (uint32_t x = 0; x < width; ++x) {
+      row[x] = static_cast<JSAMPLE>((x * 7 + compressor.next_scanline * 3) & 0xff);
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&compressor, rows, 1);
+  }
+  jpeg_finish_compress(&compressor);
+  jpeg_destroy_compress(&compressor);
+  Bytes out(encoded, encoded + encodedSize);
+  free(encoded);
+  return out;
+}
+
+size_t FindMarker(const Bytes& jpeg, unsigned char marker) {
+  for (size_t i = 0; i + 1 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == marker) return i;
+  }
+  return jpeg.size();
+}
+
+void PutBigEndian16(Bytes* bytes, size_t at, uint32_t value) {
+  (*bytes)[at] = static_cast<unsigned char>(value >> 8);
+  (*bytes)[at + 1] = static_cast<unsigned char>(value & 0xff);
+}
+
+void AppendPngBytes(png_structp writer, png_bytep data, png_size_t size) {
+  Bytes* out = static_cast<Bytes*>(png_get_io_ptr(writer));
+  out->insert(out->end(), data, data + size);
+}
+
+struct PngLayout {
+  uint32_t width, height;
+  int bitDepth, colourType;
+  png_text* texts;
+  int textCount;
+};
+
+// A PNG of every row the same; a palette picture gets black and white and a
+// transparent black. Nothing but plain values lives here, so that the long
+// jump of libpng's errors leaves nothing behind.
+bool EncodePng(const PngLayout& layout, const unsigned char* row, Bytes* out) {
+  png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(writer);
+  if (setjmp(png_jmpbuf(writer))) {
+    png_destroy_write_struct(&writer, &info);
+    return false;
+  }
+  png_set_write_fn(writer, out, AppendPngBytes, nullptr);
+  png_set_IHDR(writer, info, layout.width, layout.height, layout.bitDepth, layout.colourType,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (layout.colourType == PNG_COLOR_TYPE_PALETTE) {
+    png_color palette[2] = {{0, 0, 0}, {255, 255, 255}};
+    png_set_PLTE(writer, info, palette, 2);
+    png_byte transparent[1] = {0};
+    png_set_tRNS(writer, info, transparent, 1, nullptr);
+  }
+  if (layout.textCount > 0) png_set_text(writer, info, layout.texts, layout.textCount);
+  png_write_info(writer, info);
+  for (uint32_t y = 0; y < layout.height; ++y) png_write_row(writer, row);
+  png_write_end(writer, nullptr);
+  png_destroy_write_struct(&writer, &info);
+  return true;
+}
+
+void PutBytes(Bytes* out, const char* text, size_t size) {
+  out->insert(out->end(), text, text + size);
+}
+
+void PadTo(Bytes* out, size_t size) {
+  if (out->size() < size) out->resize(size, 0);
+}
+
+}  // namespace
+
+Bytes JpegOfEmptyScans(uint32_t width, uint32_t height, int scans) {
+  const jpeg_scan_info dcOnly = {1, {0, 0, 0, 0}, 0, 0, 0, 0};
+  Bytes small = GreyJpeg(16, 16, false, &dcOnly, 1);
+  size_t frame = FindMarker(small, 0xC2);
+  size_t scan = FindMarker(small, 0xDA);
+  size_t end = FindMarker(small, 0xD9);
+  if (frame == small.size() || scan == small.size() || end == small.size()) return Bytes();
+  PutBigEndian16(&small, frame + 5, height);
+  PutBigEndian16(&small, frame + 7, width);
+  Bytes out(small.begin(), small.begin() + static_cast<std::ptrdiff_t>(scan));
+  for (int i = 0; i < scans; ++i) {
+    out.insert(out.end(), small.begin() + static_cast<std::ptrdiff_t>(scan),
+               small.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+  out.push_back(0xFF);
+  out.push_back(0xD9);
+  return out;
+}
+
+Bytes ProgressiveGreyJpeg(uint32_t width, uint32_t height) {
+  return GreyJpeg(width, height, true, nullptr, 0);
+}
+
+Bytes PngWithTextChunks(int chunks, size_t inflatedBytes) {
+  std::string text(inflatedBytes, 'a');
+  std::vector<std::string> keys;
+  for (int i = 0; i < chunks; ++i) keys.push_back("Comment" + std::to_string(i));
+  std::vector<png_text> texts(static_cast<size_t>(chunks));
+  for (int i = 0; i < chunks; ++i) {
+    png_text& t = texts[static_cast<size_t>(i)];
+    memset(&t, 0, sizeof t);
+    t.compression = PNG_TEXT_COMPRESSION_zTXt;
+    t.key = const_cast<char*>(keys[static_cast<size_t>(i)].c_str());
+    t.text = const_cast<char*>(text.c_str());
+    t.text_length = text.size();
+  }
+  PngLayout layout = {4, 4, 8, PNG_COLOR_TYPE_RGB, texts.data(), chunks};
+  const Bytes row(4 * 3, 0x80);
+  Bytes out;
+  return EncodePng(layout, row.data(), &out) ? out : Bytes();
+}
+
+Bytes OneBitPalettePng(uint32_t side) {
+  PngLayout layout = {side, side, 1, PNG_COLOR_TYPE_PALETTE, nullptr, 0};
+  const Bytes row((side + 7) / 8, 0);
+  Bytes out;
+  return EncodePng(layout, row.data(), &out) ? out : Bytes();
+}
+
+Bytes ItOfSharedSample(int entries, size_t sampleBytes) {
+  const int orders = 2;  // pattern 0, then the end of the song
+  Bytes out;
+  PutBytes(&out, "IMPM", 4);
+  PutBytes(&out, "shared sample", 13);
+  PadTo(&out, 0x1E);
+  PutU16(&out, 0x1004);  // pattern row highlight
+  PutU16(&out, orders);
+  PutU16(&out, 0);  // instruments
+  PutU16(&out, static_cast<uint32_t>(entries));
+  PutU16(&out, 0);       // patterns: pattern 0 is an empty one
+  PutU16(&out, 0x0214);  // made with, and for, Impulse Tracker 2.14
+  PutU16(&out, 0x0214);
+  PutU16(&out, 0x0001);  // stereo, sample mode
+  PutU16(&out, 0);
+  out.insert(out.end(), {128, 48, 6, 125, 128, 0});
+  PutU16(&out, 0);  // no message
+  PutU32(&out, 0);
+  PutU32(&out, 0);
+  PadTo(&out, 0x40);
+  out.insert(out.end(), 64, 32);  // channel pans
+  out.insert(out.end(), 64, 64);  // channel volumes
+  out.push_back(0);
+  out.push_back(255);
+  size_t offsets = out.size();
+  size_t header = offsets + 4 * static_cast<size_t>(entries);
+  for (int i = 0; i < entries; ++i) PutU32(&out, static_cast<uint32_t>(header));
+  PutBytes(&out, "IMPS", 4);
+  PutBytes(&out, "shared", 6);
+  PadTo(&out, header + 0x11);
+  out.insert(out.end(), {64, 0x01, 64});  // global volume, a sample, volume
+  PutBytes(&out, "shared", 6);
+  PadTo(&out, header + 0x2E);
+  out.insert(out.end(), {0x01, 0});  // signed samples, no pan
+  PutU32(&out, static_cast<uint32_t>(sampleBytes));
+  PutU32(&out, 0);
+  PutU32(&out, 0);
+  PutU32(&out, 8363);
+  PutU32(&out, 0);
+  PutU32(&out, 0);
+  PutU32(&out, static_cast<uint32_t>(header + 0x50));
+  out.insert(out.end(), 4, 0);  // no vibrato
+  for (size_t i = 0; i < sampleBytes; ++i)
+    out.push_back(static_cast<unsigned char>((i * 13) & 0x7f));
+  return out;
+}
+
+Bytes S3mOfSharedSample(int entries, size_t sampleBytes) {
+  Bytes out;
+  PutBytes(&out, "shared sample", 13);
+  PadTo(&out, 0x1C);
+  out.insert(out.end(), {0x1A, 16, 0, 0});
+  PutU16(&out, 2);  // orders: pattern 0, then the end of the song
+  PutU16(&out, static_cast<uint32_t>(entries));
+  PutU16(&out, 0);  // patterns: pattern 0 is an empty one
+  PutU16(&out, 0);
+  PutU16(&out, 0x1320);  // made with Scream Tracker 3.20
+  PutU16(&out, 2);       // unsigned samples
+  PutBytes(&out, "SCRM", 4);
+  out.insert(out.end(), {64, 6, 125, 0xB0, 16, 0xFC});
+  PadTo(&out, 0x40);
+  for (int channel = 0; channel < 32; ++channel) out.push_back(channel < 4 ? channel : 255);
+  out.push_back(0);
+  out.push_back(255);
+  // Every instrument's parapointer names the one header, on a 16-byte boundary.
+  size_t header = (out.size() + 2 * static_cast<size_t>(entries) + 15) / 16 * 16;
+  for (int i = 0; i < entries; ++i) PutU16(&out, static_cast<uint32_t>(header / 16));
+  PadTo(&out, header);
+  size_t data = (header + 0x50 + 15) / 16 * 16;
+  out.push_back(1);  // a sample
+  PutBytes(&out, "shared", 6);
+  PadTo(&out, header + 0x0D);
+  out.push_back(static_cast<unsigned char>((data / 16) >> 16));
+  PutU16(&out, static_cast<uint32_t>((data / 16) & 0xffff));
+  PutU32(&out, static_cast<uint32_t>(sampleBytes));
+  PutU32(&out, 0);
+  PutU32(&out, 0);
+  out.insert(out.end(), {64, 0, 0, 0});  // volume, reserved, not packed, no flags
+  PutU32(&out, 8363);
+  PadTo(&out, header + 0x30);
+  PutBytes(&out, "shared", 6);
+  PadTo(&out, header + 0x4C);
+  PutBytes(&out, "SCRS", 4);
+  PadTo(&out, data);
+  for (size_t i = 0; i < sampleBytes; ++i)
+    out.push_back(static_cast<unsigned char>(128 + ((i * 13) & 0x3f)));
+  return out;
+}
+
+Bytes ItOfLongSong(int orders, int rows) {
+  Bytes out;
+  PutBytes(&out, "IMPM", 4);
+  PutBytes(&out, "long song", 9);
+  PadTo(&out, 0x1E);
+  PutU16(&out, 0x1004);
+  PutU16(&out, static_cast<uint32_t>(orders + 1));
+  PutU16(&out, 0);
+  PutU16(&out, 0);
+  PutU16(&out, 1);
+  PutU16(&out, 0x0214);
+  PutU16(&out, 0x0214);
+  PutU16(&out, 0x0001);
+  PutU16(&out, 0);
+  out.insert(out.end(), {128, 48, 6, 125, 128, 0});
+  PutU16(&out, 0);
+  PutU32(&out, 0);
+  PutU32(&out, 0);
+  PadTo(&out, 0x40);
+  out.insert(out.end(), 64, 32);
+  out.insert(out.end(), 64, 64);
+  out.insert(out.end(), static_cast<size_t>(orders), 0);
+  out.push_back(255);
+  PutU32(&out, static_cast<uint32_t>(out.size() + 4));
+  // The pattern: its packed length, its rows, four reserved bytes, then an
+  // empty row (a single zero) for every row.
+  PutU16(&out, static_cast<uint32_t>(rows));
+  PutU16(&out, static_cast<uint32_t>(rows));
+  PutU32(&out, 0);
+  out.insert(out.end(), static_cast<size_t>(rows), 0);
+  return out;
+}
