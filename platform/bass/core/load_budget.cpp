@@ -24,11 +24,10 @@ size_t LoadBudget::Used() const { return budget.used; }
 
 bool LoadBudget::Exceeded() const { return budget.exceeded; }
 
-// The program's operator new: the standard behaviour, with the load budget
-// counted while one is active. operator new[] and the nothrow forms of the
-// standard library come here too; memory comes from malloc and goes back to
-// free, as with the standard library's own.
-void* operator new(std::size_t size) {
+namespace {
+
+// The standard allocation, with the load budget counted while one is active.
+void* Allocate(std::size_t size) {
   if (budget.active) {
     if (size > budget.limit - budget.used) {
       budget.exceeded = true;
@@ -45,6 +44,31 @@ void* operator new(std::size_t size) {
   }
 }
 
-void operator delete(void* memory) noexcept { std::free(memory); }
+void* AllocateOrNull(std::size_t size) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
 
+}  // namespace
+
+// The program's operators new and delete, every form but the over-aligned
+// ones: all of them, so that no library's own (a sanitizer's, the standard
+// library's) serves some forms and not others. Memory comes from malloc and
+// goes back to free.
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return AllocateOrNull(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return AllocateOrNull(size);
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
