@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Runs pomrel and the bare program in turn on the current X display, each
-with the swap-counting interposer preloaded, and writes what every run
-measured as JSON.
+"""Runs pomrel, the bare program and the simplest loop in turn on the current
+X display, each with the swap-counting interposer preloaded, and writes what
+every run measured as JSON.
 
 Start-up runs end at the first presented frame and give the time from just
 before exec to the end of that frame's buffer swap. Frame runs last
 --frame-ms after the first frame and give the steady frame rate (frames
 after the first second), the audio thread's CPU share and, from wait4, the
-peak resident memory. The two programs alternate, and which goes first
-alternates from round to round, so that both see the same machine.
+peak resident memory. The programs take turns, in an order reversed from
+round to round, so that all see the same machine. Start-up is measured for
+pomrel, the bare program and the simplest loop that also loads both
+pictures and the module ("simplest-load"); frames for pomrel, the bare
+program and the plain simplest loop.
 """
 import argparse
 import json
@@ -32,7 +35,7 @@ def read_log(path):
     return values
 
 
-def run_once(program, folder, preload, stop_after_ms, log_path):
+def run_once(command, folder, preload, stop_after_ms, log_path):
     if os.path.exists(log_path):
         os.remove(log_path)
     env = dict(os.environ)
@@ -45,7 +48,7 @@ def run_once(program, folder, preload, stop_after_ms, log_path):
         "SDL_DISKAUDIOFILE": "/dev/null",
     })
     started = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
-    child = subprocess.Popen([program], cwd=folder, env=env,
+    child = subprocess.Popen(command, cwd=folder, env=env,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     # A program that never presents a frame (a message box waiting for a click, say) is ended.
     deadline = time.monotonic() + RUN_TIMEOUT_S
@@ -78,6 +81,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--pomrel", required=True)
     parser.add_argument("--bare", required=True)
+    parser.add_argument("--simplest", required=True)
     parser.add_argument("--preload", required=True)
     parser.add_argument("--folder", required=True, help="where the pictures and the module lie")
     parser.add_argument("--startup-rounds", type=int, default=12)
@@ -86,13 +90,16 @@ def main():
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
-    programs = {"pomrel": os.path.abspath(args.pomrel), "bare": os.path.abspath(args.bare)}
+    simplest = os.path.abspath(args.simplest)
+    programs = {"pomrel": [os.path.abspath(args.pomrel)], "bare": [os.path.abspath(args.bare)],
+                "simplest": [simplest], "simplest-load": [simplest, "--load"]}
+    measured = {"startup": ["pomrel", "bare", "simplest-load"], "frames": ["pomrel", "bare", "simplest"]}
     runs = []
     log_path = os.path.join(tempfile.mkdtemp(prefix="pomrel-bench-"), "swap.log")
     plan = [("startup", 0, n) for n in range(args.startup_rounds)]
     plan += [("frames", args.frame_ms, n) for n in range(args.frame_rounds)]
     for kind, stop_after_ms, n in plan:
-        order = ["pomrel", "bare"] if n % 2 == 0 else ["bare", "pomrel"]
+        order = measured[kind] if n % 2 == 0 else list(reversed(measured[kind]))
         for name in order:
             result = run_once(programs[name], args.folder, os.path.abspath(args.preload), stop_after_ms, log_path)
             result.update({"program": name, "kind": kind, "round": n})

@@ -103,10 +103,10 @@ def decode_section(title, description, found, group, subjects, peers, ours_name=
 
 
 def program_rows(runs, kind, key):
-    values = {"pomrel": [], "bare": []}
+    values = {}
     for r in runs:
         if r["kind"] == kind and key in r:
-            values[r["program"]].append(r[key])
+            values.setdefault(r["program"], []).append(r[key])
     return values
 
 
@@ -277,22 +277,26 @@ def main():
 
     runs = program["runs"]
     md += ["## The programs", "", notes["sections"]["programs"], "",
-           "| measure | program | median | min–max | runs | pomrel ÷ bare | target | |",
+           "| measure | program | median | min–max | runs | pomrel ÷ program | target | |",
            "|---|---|---:|---:|---:|---:|---:|---|"]
-    for kind, key, label, unit, target, higher, digits in [
-            ("frames", "fps", "frame rate", "frames/s", 0.95, True, 1),
-            ("startup", "startup_ms", "start-up, exec to first presented frame", "ms", 1.1, False, 1),
-            ("frames", "peak_rss_kib", "peak resident memory", "MiB", 1.1, False, 1)]:
+    short = {"fps": "frame rate", "startup_ms": "start-up", "peak_rss_kib": "peak memory"}
+    for kind, key, label, unit, higher, digits, peers in [
+            ("frames", "fps", "frame rate", "frames/s", True, 1, [("bare", 0.95), ("simplest", 0.97)]),
+            ("startup", "startup_ms", "start-up, exec to first presented frame", "ms", False, 1,
+             [("bare", 1.1), ("simplest-load", 1.05)]),
+            ("frames", "peak_rss_kib", "peak resident memory", "MiB", False, 1, [("bare", 1.1), ("simplest", None)])]:
         values = program_rows(runs, kind, key)
         if key == "peak_rss_kib":
             values = {k: [v / 1024 for v in vs] for k, vs in values.items()}
-        ours, bare = Row(label, "pomrel", values["pomrel"], unit, digits), Row(label, "bare", values["bare"], unit, digits)
-        c = Comparison({"fps": "frame rate", "startup_ms": "start-up", "peak_rss_kib": "peak memory"}[key] + " vs bare",
-                       ours, bare, target, higher)
-        comparisons.append(c)
+        ours = Row(label, "pomrel", values.get("pomrel", []), unit, digits)
         md.append(f"| {label} ({unit}) | **pomrel** | {fmt(ours.median, digits)} | {ours.spread()} | {len(ours.values)} | | | |")
-        md.append(f"| | bare | {fmt(bare.median, digits)} | {bare.spread()} | {len(bare.values)} | {fmt(c.ratio)} | "
-                  f"{c.target_text()} | {verdict(c)} |")
+        for peer_name, target in peers:
+            peer = Row(label, peer_name, values.get(peer_name, []), unit, digits)
+            c = Comparison(f"{short[key]} vs {peer_name}", ours, peer, target, higher)
+            if target is not None:
+                comparisons.append(c)
+            md.append(f"| | {peer_name} | {fmt(peer.median, digits)} | {peer.spread()} | {len(peer.values)} | "
+                      f"{fmt(c.ratio)} | {c.target_text()} | {verdict(c)} |")
     md.append("")
 
     lines, cs = tool_section(tools, notes)
@@ -314,8 +318,8 @@ def main():
     md.append(f"| | libopenmpt | {fmt(peer.median, 0)} | {peer.spread()} | {fmt(c.ratio)} | {c.target_text()} | "
               f"{verdict(c)} |")
     shares = program_rows(runs, "frames", "audio_cpu_share")
-    ours_share = Row("share", "pomrel", [s * 100 for s in shares["pomrel"]], "%", 2)
-    bare_share = Row("share", "bare", [s * 100 for s in shares["bare"]], "%", 2)
+    ours_share = Row("share", "pomrel", [s * 100 for s in shares.get("pomrel", [])], "%", 2)
+    bare_share = Row("share", "bare", [s * 100 for s in shares.get("bare", [])], "%", 2)
     limit = Row("share", "2 % of a core", [2.0], "%", 2)
     share = Comparison("audio thread share vs 2 %", ours_share, limit, 1.0, False)
     comparisons.append(share)

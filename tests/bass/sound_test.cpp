@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "audio_environment.h"
+#include "file_bytes.h"
 #include "test_modules.h"
 
 namespace {
@@ -133,6 +137,51 @@ TEST_F(SoundTest, ReinitWhilePlayingLeavesTheSoundUninterrupted) {
   EXPECT_NEAR(MeasureFrequency(capture, 0, start + kRate * 6 / 10, capture.Frames()), 2 * kToneHz,
               kToneHz * 0.02);
   EXPECT_LT(LongestQuietRun(capture, start, capture.Frames(), kQuiet), 64u);
+}
+
+}  // namespace
+
+namespace {
+
+// The nice value of the output's thread (SDL names it SDLAudioP<n>), or
+// nothing while there is none.
+bool OutputThreadNice(int* nice) {
+  DIR* tasks = opendir("/proc/self/task");
+  if (tasks == nullptr) return false;
+  bool found = false;
+  while (dirent* task = readdir(tasks)) {
+    if (task->d_name[0] == '.') continue;
+    std::string folder = std::string("/proc/self/task/") + task->d_name;
+    Bytes comm = ReadFileBytes(folder + "/comm");
+    if (std::string(comm.begin(), comm.end()).rfind("SDLAudioP", 0) != 0) continue;
+    Bytes stat = ReadFileBytes(folder + "/stat");
+    std::string fields(stat.begin(), stat.end());
+    // After the name in parentheses come the state (field 3) and on to nice (field 19).
+    std::istringstream rest(fields.substr(fields.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i < 19 && rest >> field; ++i) {
+    }
+    found = static_cast<bool>(rest >> *nice);
+  }
+  closedir(tasks);
+  return found;
+}
+
+// SDL starts its audio thread at the time-critical priority (nice -20 where
+// the process may set it); the output's thread runs at the normal one, so
+// that it does not preempt the threads a frame is rendered with.
+TEST(AudioOutputTest, TheOutputThreadRunsAtTheNormalPriority) {
+  ResetAudioLibrary();
+  UseDummyAudio();
+  ASSERT_TRUE(BASS_Init(1, 44100, 0, NULL, NULL));
+  int nice = -20;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!(OutputThreadNice(&nice) && nice == 0) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(OutputThreadNice(&nice)) << "no output thread";
+  EXPECT_EQ(nice, 0);
+  ResetAudioLibrary();
 }
 
 }  // namespace
