@@ -110,6 +110,16 @@ def program_rows(runs, kind, key):
     return values
 
 
+def paired_ratios(runs, kind, key, ours, peer):
+    """pomrel's value over the peer's, round by round: the two ran one after the other, so that a
+    machine whose speed drifts over the run (a shared host) moves both sides of each ratio alike."""
+    by_round = {}
+    for r in runs:
+        if r["kind"] == kind and key in r and r["program"] in (ours, peer):
+            by_round.setdefault(r["round"], {})[r["program"]] = r[key]
+    return [v[ours] / v[peer] for v in by_round.values() if ours in v and peer in v and v[peer]]
+
+
 def tool_section(tools, notes):
     """Whole-process runs: each case's pomrel tool against its peer, by wall-clock time and peak memory."""
     lines, comparisons = [], []
@@ -277,7 +287,7 @@ def main():
 
     runs = program["runs"]
     md += ["## The programs", "", notes["sections"]["programs"], "",
-           "| measure | program | median | min–max | runs | pomrel ÷ program | target | |",
+           "| measure | program | median | min–max | runs | pomrel ÷ program (median of the rounds' ratios) | target | |",
            "|---|---|---:|---:|---:|---:|---:|---|"]
     short = {"fps": "frame rate", "startup_ms": "start-up", "peak_rss_kib": "peak memory"}
     for kind, key, label, unit, higher, digits, peers in [
@@ -293,6 +303,9 @@ def main():
         for peer_name, target in peers:
             peer = Row(label, peer_name, values.get(peer_name, []), unit, digits)
             c = Comparison(f"{short[key]} vs {peer_name}", ours, peer, target, higher)
+            paired = paired_ratios(runs, kind, key, "pomrel", peer_name)
+            if paired:
+                c.ratio = statistics.median(paired)
             if target is not None:
                 comparisons.append(c)
             md.append(f"| | {peer_name} | {fmt(peer.median, digits)} | {peer.spread()} | {len(peer.values)} | "
