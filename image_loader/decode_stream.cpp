@@ -3,26 +3,28 @@
 #include "byte_source.h"
 #include "image_loader.h"
 
-void ImageLoader::DecodeBmp(FILE* stream, int index) {
+static ByteSource SourceOf(FILE* stream) {
   ByteSource source;
   StartFileSource(&source, stream);
+  return source;
+}
+
+void ImageLoader::DecodeBmp(FILE* stream, int index) {
+  ByteSource source = SourceOf(stream);
   DecodeBmp(&source, index);
 }
 
 void ImageLoader::DecodeJpeg(FILE* stream, int index) {
-  ByteSource source;
-  StartFileSource(&source, stream);
+  ByteSource source = SourceOf(stream);
   DecodeJpeg(&source, index);
 }
 
 void ImageLoader::DecodePng(FILE* stream, int index) {
-  ByteSource source;
-  StartFileSource(&source, stream);
+  ByteSource source = SourceOf(stream);
   DecodePng(&source, index);
 }
 
 void ImageLoader::DecodeTga(FILE* stream, int index) {
-  ByteSource source;
-  StartFileSource(&source, stream);
+  ByteSource source = SourceOf(stream);
   DecodeTga(&source, index);
 }

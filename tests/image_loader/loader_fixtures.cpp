@@ -5,10 +5,11 @@
 #include <string.h>
 #include <unistd.h>
 
-#include <jpeglib.h>
 #include <png.h>
 
 #include <gtest/gtest.h>
+
+#include "jpeg_writer.h"
 
 std::string ScratchPath(const std::string& name) {
   return testing::TempDir() + "pomrel_" + std::to_string(getpid()) + "_" + name;
@@ -136,35 +137,17 @@ Bytes TgaPatternPixels(uint32_t width, uint32_t height, int channels, bool topFi
 }
 
 Bytes PatternJpeg(uint32_t width, uint32_t height, int components, bool progressive) {
-  jpeg_compress_struct compressor;
-  jpeg_error_mgr errors;
-  compressor.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&compressor);
-  unsigned char* encoded = nullptr;
-  unsigned long encodedSize = 0;
-  jpeg_mem_dest(&compressor, &encoded, &encodedSize);
-  compressor.image_width = width;
-  compressor.image_height = height;
-  compressor.input_components = components;
-  compressor.in_color_space = components == 1   ? JCS_GRAYSCALE
-                              : components == 4 ? JCS_CMYK
-                                                : JCS_RGB;
-  jpeg_set_defaults(&compressor);
-  jpeg_set_quality(&compressor, 100, TRUE);
-  for (int c = 0; c < compressor.num_components; ++c) {
-    compressor.comp_info[c].h_samp_factor = 1;
-    compressor.comp_info[c].v_samp_factor = 1;
-  }
-  // The loader takes JFIF files only, so CMYK carries the JFIF marker too.
-  compressor.write_JFIF_header = TRUE;
-  if (progressive) jpeg_simple_progression(&compressor);
-  jpeg_start_compress(&compressor, TRUE);
-  Bytes row(width * components);
-  while (compressor.next_scanline < height) {
-    uint32_t y = compressor.next_scanline;
+  JpegLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.components = components;
+  layout.quality = 100;
+  layout.fullChroma = true;
+  layout.progressive = progressive;
+  return EncodeJpeg(layout, [&](uint32_t y, JSAMPLE* row) {
     for (uint32_t x = 0; x < width; ++x) {
       Rgba p = PatternPixel(x, y);
-      unsigned char* out = &row[x * components];
+      JSAMPLE* out = row + x * components;
       if (components == 1) {
         out[0] = p.g;
       } else if (components == 3) {
@@ -174,14 +157,7 @@ Bytes PatternJpeg(uint32_t width, uint32_t height, int components, bool progress
         out[0] = p.r, out[1] = p.g, out[2] = p.b, out[3] = 255;
       }
     }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&compressor, rows, 1);
-  }
-  jpeg_finish_compress(&compressor);
-  jpeg_destroy_compress(&compressor);
-  Bytes out(encoded, encoded + encodedSize);
-  free(encoded);
-  return out;
+  });
 }
 
 static void AppendPngBytes(png_structp writer, png_bytep data, png_size_t size) {

@@ -7,49 +7,26 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <png.h>
 
 #include "bmp_writer.h"
+#include "jpeg_writer.h"
 
 namespace {
 
-// A greyscale JPEG encoded by libjpeg from a gradient; with a scan script
-// the scans are the script's.
+// A greyscale JPEG of a gradient; with a scan script the scans are the script's.
 Bytes GreyJpeg(uint32_t width, uint32_t height, bool progressive, const jpeg_scan_info* script,
                int scriptScans) {
-  jpeg_compress_struct compressor;
-  jpeg_error_mgr errors;
-  compressor.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&compressor);
-  unsigned char* encoded = nullptr;
-  unsigned long encodedSize = 0;
-  jpeg_mem_dest(&compressor, &encoded, &encodedSize);
-  compressor.image_width = width;
-  compressor.image_height = height;
-  compressor.input_components = 1;
-  compressor.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&compressor);
-  compressor.write_JFIF_header = TRUE;
-  if (progressive) jpeg_simple_progression(&compressor);
-  if (script != nullptr) {
-    compressor.scan_info = script;
-    compressor.num_scans = scriptScans;
-  }
-  jpeg_start_compress(&compressor, TRUE);
-  std::vector<JSAMPLE> row(width);
-  while (compressor.next_scanline < height) {
-    for (uint32_t x = 0; x < width; ++x) {
-      row[x] = static_cast<JSAMPLE>((x * 7 + compressor.next_scanline * 3) & 0xff);
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&compressor, rows, 1);
-  }
-  jpeg_finish_compress(&compressor);
-  jpeg_destroy_compress(&compressor);
-  Bytes out(encoded, encoded + encodedSize);
-  free(encoded);
-  return out;
+  JpegLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.components = 1;
+  layout.progressive = progressive;
+  layout.scanScript = script;
+  layout.scriptScans = scriptScans;
+  return EncodeJpeg(layout, [width](uint32_t y, JSAMPLE* row) {
+    for (uint32_t x = 0; x < width; ++x) row[x] = static_cast<JSAMPLE>((x * 7 + y * 3) & 0xff);
+  });
 }
 
 size_t FindMarker(const Bytes& jpeg, unsigned char marker) {
