@@ -153,11 +153,15 @@ make_faulty() {  # make_faulty FILE FAULT
 
 # Root reads every file, so an unreadable file needs another user: pomrel then
 # runs as nobody, which may enter the work folder and write its logs there.
+# The box recorder is preloaded from a copy in the work folder, since the
+# build folder may lie where nobody cannot read (a home folder of mode 700).
 run_as_nobody() {
   chmod 1777 "$work"
   touch "$work/boxes.log" "$work/sound.raw"
   chmod 666 "$work/boxes.log" "$work/sound.raw"
   chmod 644 "$work"/*.bmp "$work"/VELKO.IT 2>/dev/null
+  cp "$box_recorder" "$work/box-recorder.so" && chmod 755 "$work/box-recorder.so"
+  box_recorder="$work/box-recorder.so"
   pomrel_prefix=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 }
 
