@@ -55,12 +55,3 @@ void RewindSource(ByteSource* source) {
     source->position = 0;
   }
 }
-
-int64_t SourceLength(ByteSource* source) {
-  if (source->stream == NULL) return (int64_t)source->size;
-  long here = ftell(source->stream);
-  if (here < 0 || fseek(source->stream, 0, SEEK_END) != 0) return -1;
-  long length = ftell(source->stream);
-  fseek(source->stream, here, SEEK_SET);
-  return length;
-}

@@ -36,8 +36,4 @@ bool SeekSource(ByteSource* source, int64_t offset, int origin);
 
 void RewindSource(ByteSource* source);
 
-// The number of bytes the source holds, or -1 when it cannot be told. The
-// read position is left where it was.
-int64_t SourceLength(ByteSource* source);
-
 #endif

@@ -14,7 +14,8 @@ static void ReadPngBytes(png_structp reader, png_bytep out, png_size_t count) {
 // Chunks the decoder never uses, each of which libpng would otherwise inflate
 // and keep (text and profiles of up to megabytes each): libpng skips them.
 static const png_byte kIgnoredChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf";
-static const int kIgnoredChunkCount = 6;
+static const int kIgnoredChunkCount =
+    (int)(sizeof kIgnoredChunks / 5);  // 4 letters and a zero each
 // The most any chunk libpng still reads whole may take (a palette takes 768
 // bytes), and how many of the chunks it keeps it keeps.
 static const png_alloc_size_t kLargestChunkBytes = 1024 * 1024;

@@ -53,13 +53,13 @@ void LoadAndPlayModule() {
                                               nullptr, nullptr, nullptr, nullptr);
   if (module == nullptr || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   openmpt_module_set_repeat_count(module, -1);
-  SDL_AudioSpec spec = {};
-  spec.freq = 44100;
-  spec.format = AUDIO_S16SYS;
-  spec.channels = 2;
-  spec.samples = 1024;
-  spec.callback = Play;
-  SDL_AudioDeviceID audio = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+  SDL_AudioSpec wanted = {};
+  wanted.freq = 44100;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 2;
+  wanted.samples = 1024;
+  wanted.callback = Play;
+  SDL_AudioDeviceID audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (audio != 0) SDL_PauseAudioDevice(audio, 0);
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs whole commands in turn and writes what every run cost as JSON.
 
-The spec is a JSON list of entries {"section", "case", "contender",
+The plan is a JSON list of entries {"section", "case", "contender",
 "command": [program, argument...]}. Every round runs each entry once, in an
 order that is reversed from round to round, so that the contenders of a case
 meet the same machine. Each run is made by run-measured (run_measured.c),
@@ -31,17 +31,17 @@ def run_once(runner, command):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runner", required=True, help="the run-measured program")
-    parser.add_argument("--spec", required=True)
+    parser.add_argument("--plan", required=True)
     parser.add_argument("--rounds", type=int, default=20)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
-    with open(args.spec) as f:
-        spec = json.load(f)
+    with open(args.plan) as f:
+        plan = json.load(f)
     runs = []
-    for entry in spec:  # one unmeasured run each, so that the files are in the page cache
+    for entry in plan:  # one unmeasured run each, so that the files are in the page cache
         run_once(args.runner, entry["command"])
     for round_number in range(args.rounds):
-        order = spec if round_number % 2 == 0 else list(reversed(spec))
+        order = plan if round_number % 2 == 0 else list(reversed(plan))
         for entry in order:
             result = run_once(args.runner, entry["command"])
             result.update({k: entry[k] for k in ("section", "case", "contender", "file") if k in entry})

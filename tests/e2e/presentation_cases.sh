@@ -35,33 +35,29 @@ case_ends_by_itself() {
   check "the loader logged the picture" grep -qF "(zolt) loading file: quorvane.bmp into texture" "$work/stdout.log"
 }
 
-case_escape() {
+# Two seconds into the run, does what the user does (WHAT, by COMMAND WINDOW)
+# and checks that the program ends with status 0 within two seconds.
+ends_at_once_after() {  # ends_at_once_after WHAT COMMAND...
+  local what="$1"
+  shift
   start_pomrel
   local window
   window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
   sleep 2
-  local pressed_ms
-  pressed_ms=$(now_ms)
-  press_key "$window" Escape
+  local done_ms
+  done_ms=$(now_ms)
+  "$@" "$window"
   wait_for_end 5
-  echo "  ended $((ended_ms - pressed_ms)) ms after the press began"
-  check "Escape ends it with status 0" [ "$exit_status" -eq 0 ]
-  check "Escape ends it at once" [ $((ended_ms - pressed_ms)) -lt 2000 ]
+  echo "  ended $((ended_ms - done_ms)) ms after $what began"
+  check "$what ends it with status 0" [ "$exit_status" -eq 0 ]
+  check "$what ends it at once" [ $((ended_ms - done_ms)) -lt 2000 ]
 }
 
-case_close_box() {
-  start_pomrel
-  local window
-  window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
-  sleep 2
-  local closed_ms
-  closed_ms=$(now_ms)
-  "$tools/close-window" "$window"
-  wait_for_end 5
-  echo "  ended $((ended_ms - closed_ms)) ms after the close request"
-  check "the close box ends it with status 0" [ "$exit_status" -eq 0 ]
-  check "the close box ends it at once" [ $((ended_ms - closed_ms)) -lt 2000 ]
-}
+press_escape() { press_key "$1" Escape; }
+
+case_escape() { ends_at_once_after "Escape" press_escape; }
+
+case_close_box() { ends_at_once_after "the close box" "$tools/close-window"; }
 
 case_toggle() {
   start_pomrel

@@ -88,6 +88,31 @@ void PadTo(Bytes* out, size_t size) {
   if (out->size() < size) out->resize(size, 0);
 }
 
+// An Impulse Tracker header in sample mode, stereo, up to its order list.
+Bytes ItHeader(const char* name, int orders, int samples, int patterns) {
+  Bytes out;
+  PutBytes(&out, "IMPM", 4);
+  PutBytes(&out, name, strlen(name));
+  PadTo(&out, 0x1E);
+  PutU16(&out, 0x1004);  // pattern row highlight
+  PutU16(&out, static_cast<uint32_t>(orders));
+  PutU16(&out, 0);  // instruments
+  PutU16(&out, static_cast<uint32_t>(samples));
+  PutU16(&out, static_cast<uint32_t>(patterns));
+  PutU16(&out, 0x0214);  // made with, and for, Impulse Tracker 2.14
+  PutU16(&out, 0x0214);
+  PutU16(&out, 0x0001);  // stereo, sample mode
+  PutU16(&out, 0);
+  out.insert(out.end(), {128, 48, 6, 125, 128, 0});
+  PutU16(&out, 0);  // no message
+  PutU32(&out, 0);
+  PutU32(&out, 0);
+  PadTo(&out, 0x40);
+  out.insert(out.end(), 64, 32);  // channel pans
+  out.insert(out.end(), 64, 64);  // channel volumes
+  return out;
+}
+
 }  // namespace
 
 Bytes JpegOfEmptyScans(uint32_t width, uint32_t height, int scans) {
@@ -140,27 +165,8 @@ Bytes OneBitPalettePng(uint32_t side) {
 }
 
 Bytes ItOfSharedSample(int entries, size_t sampleBytes) {
-  const int orders = 2;  // pattern 0, then the end of the song
-  Bytes out;
-  PutBytes(&out, "IMPM", 4);
-  PutBytes(&out, "shared sample", 13);
-  PadTo(&out, 0x1E);
-  PutU16(&out, 0x1004);  // pattern row highlight
-  PutU16(&out, orders);
-  PutU16(&out, 0);  // instruments
-  PutU16(&out, static_cast<uint32_t>(entries));
-  PutU16(&out, 0);       // patterns: pattern 0 is an empty one
-  PutU16(&out, 0x0214);  // made with, and for, Impulse Tracker 2.14
-  PutU16(&out, 0x0214);
-  PutU16(&out, 0x0001);  // stereo, sample mode
-  PutU16(&out, 0);
-  out.insert(out.end(), {128, 48, 6, 125, 128, 0});
-  PutU16(&out, 0);  // no message
-  PutU32(&out, 0);
-  PutU32(&out, 0);
-  PadTo(&out, 0x40);
-  out.insert(out.end(), 64, 32);  // channel pans
-  out.insert(out.end(), 64, 64);  // channel volumes
+  // Pattern 0 (an empty one, since there are no patterns), then the end of the song.
+  Bytes out = ItHeader("shared sample", 2, entries, 0);
   out.push_back(0);
   out.push_back(255);
   size_t offsets = out.size();
@@ -229,26 +235,7 @@ Bytes S3mOfSharedSample(int entries, size_t sampleBytes) {
 }
 
 Bytes ItOfLongSong(int orders, int rows) {
-  Bytes out;
-  PutBytes(&out, "IMPM", 4);
-  PutBytes(&out, "long song", 9);
-  PadTo(&out, 0x1E);
-  PutU16(&out, 0x1004);
-  PutU16(&out, static_cast<uint32_t>(orders + 1));
-  PutU16(&out, 0);
-  PutU16(&out, 0);
-  PutU16(&out, 1);
-  PutU16(&out, 0x0214);
-  PutU16(&out, 0x0214);
-  PutU16(&out, 0x0001);
-  PutU16(&out, 0);
-  out.insert(out.end(), {128, 48, 6, 125, 128, 0});
-  PutU16(&out, 0);
-  PutU32(&out, 0);
-  PutU32(&out, 0);
-  PadTo(&out, 0x40);
-  out.insert(out.end(), 64, 32);
-  out.insert(out.end(), 64, 64);
+  Bytes out = ItHeader("long song", orders + 1, 0, 1);
   out.insert(out.end(), static_cast<size_t>(orders), 0);
   out.push_back(255);
   PutU32(&out, static_cast<uint32_t>(out.size() + 4));

@@ -8,22 +8,12 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <vector>
-
+#include "file_bytes.h"
 #include "image_loader.h"
-
-static std::vector<unsigned char> ReadStandardInput() {
-  std::vector<unsigned char> bytes;
-  unsigned char chunk[65536];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, stdin)) > 0)
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  return bytes;
-}
 
 static bool ReadPicture(ImageLoader* loader, const char* picture) {
   if (strcmp(picture, "-") != 0) return loader->ReadImageFile(picture, 0);
-  std::vector<unsigned char> bytes = ReadStandardInput();
+  Bytes bytes = ReadFileBytes("/dev/stdin");
   return loader->ReadImageBytes(bytes.data(), bytes.size(), 0);
 }
 

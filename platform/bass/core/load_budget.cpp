@@ -20,8 +20,6 @@ LoadBudget::LoadBudget(size_t bytes) { budget = {true, false, bytes, 0}; }
 
 LoadBudget::~LoadBudget() { budget.active = false; }
 
-size_t LoadBudget::Used() const { return budget.used; }
-
 bool LoadBudget::Exceeded() const { return budget.exceeded; }
 
 namespace {

@@ -20,8 +20,6 @@ class LoadBudget {
   LoadBudget(const LoadBudget&) = delete;
   LoadBudget& operator=(const LoadBudget&) = delete;
 
-  // The bytes allocated on this thread since the budget began.
-  size_t Used() const;
   // True once an allocation was refused.
   bool Exceeded() const;
 };

@@ -79,7 +79,7 @@ void DetachContextFrom(Window* window);
 // The display mode in force since a successful change, if any (display.cpp).
 bool ChangedDisplayMode(DisplayMode* mode);
 
-// Forgets every class, window, message, format, context and mode (inspection).
+// Forgets every class, window, message, format, context and mode (state_view.h).
 void ResetClasses();
 void ResetWindows();
 void ResetQueue();

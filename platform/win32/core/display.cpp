@@ -6,7 +6,7 @@
 // offers that size at that depth. ChangeDisplaySettingsA(NULL, 0) restores
 // the desktop's mode and takes full-screen windows out of full screen.
 #include "core/core.h"
-#include "core/inspection.h"
+#include "core/state_view.h"
 
 namespace win32_core {
 namespace {

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "core/core.h"
-#include "core/inspection.h"
 #include "core/pixel_format_rules.h"
+#include "core/state_view.h"
 
 namespace win32_core {
 namespace {

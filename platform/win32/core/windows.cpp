@@ -4,7 +4,7 @@
 
 #include "core/core.h"
 #include "core/frame.h"
-#include "core/inspection.h"
+#include "core/state_view.h"
 
 namespace win32_core {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/backend.h"
 #include "core/call_text.h"
-#include "core/inspection.h"
+#include "core/state_view.h"
 #include "double/double_state.h"
 
 namespace win32_double {

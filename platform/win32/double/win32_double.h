@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/inspection.h"
+#include "core/state_view.h"
 
 namespace win32_double {
 

@@ -1,4 +1,4 @@
-#include "core/inspection.h"
+#include "core/state_view.h"
 
 #include "core/core.h"
 
