@@ -103,12 +103,15 @@ TEST_F(DisplayModeTest, ModeOfferedRestoredLeavesTheNextPopupItsOwnSize) {
   EXPECT_EQ(SettledGeometry("restored", "400x300"), "400x300");
 }
 
-// A display of 640 x 480 at 24 bits has neither the size nor the depth.
+// A display of 640 x 480 at depth 24 lacks the size at every depth. Its own
+// size is offered at the depths listed for a desktop of 32-bit pixels: 32,
+// 16 and 8, and not 24.
 TEST_F(DisplayModeTest, ModeMissingIsRefused) {
   EXPECT_EQ(SwitchTo(800, 600, 16), DISP_CHANGE_BADMODE);
-  EXPECT_EQ(SwitchTo(800, 600, 24), DISP_CHANGE_BADMODE);
-  EXPECT_EQ(SwitchTo(640, 480, 16), DISP_CHANGE_BADMODE);
-  EXPECT_EQ(SwitchTo(640, 480, 24), DISP_CHANGE_SUCCESSFUL);  // the display's own mode
+  EXPECT_EQ(SwitchTo(800, 600, 32), DISP_CHANGE_BADMODE);
+  EXPECT_EQ(SwitchTo(640, 480, 24), DISP_CHANGE_BADMODE);
+  EXPECT_EQ(SwitchTo(640, 480, 16), DISP_CHANGE_SUCCESSFUL);
+  EXPECT_EQ(SwitchTo(640, 480, 32), DISP_CHANGE_SUCCESSFUL);
   EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
 }
 

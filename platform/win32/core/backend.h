@@ -57,10 +57,20 @@ struct DisplaySettingsCall {
 bool AdmitCall(const char* operation, const CallArguments& arguments);
 
 // The display. OpenDisplay is false when there is no display to put a
-// window on; the others are asked only after it succeeded.
+// window on; the others are asked only after it succeeded. The desktop's
+// mode is the one the display had when it was opened, its depth the bits a
+// pixel takes in memory (32 on an X screen of depth 24). DisplaySizes are
+// the sizes the screen can take, the desktop's among them. SwitchDisplaySize
+// really gives the screen that size (the desktop's size restores it), and is
+// false when the display refused.
+struct DisplaySize {
+  int width;
+  int height;
+};
 bool OpenDisplay();
 void DesktopMode(int* width, int* height, int* bitsPerPixel);
-bool OffersMode(int width, int height, int bitsPerPixel);
+std::vector<DisplaySize> DisplaySizes();
+bool SwitchDisplaySize(int width, int height);
 void SetPointerVisible(bool visible);
 
 // Windows. The core tells the backend of each window it makes and ends.

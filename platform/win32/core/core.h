@@ -76,8 +76,10 @@ WNDPROC FindClassProcedure(const char* className, std::string* canonicalName);
 const PixelFormat* FindPixelFormat(int number);
 void DetachContextFrom(Window* window);
 
-// The display mode in force since a successful change, if any (display.cpp).
+// The display mode in force since a successful change, if any, and the mode
+// the screen is in now: that one, or the desktop's (display.cpp).
 bool ChangedDisplayMode(DisplayMode* mode);
+DisplayMode CurrentDisplayMode();
 
 // Forgets every class, window, message, format, context and mode (state_view.h).
 void ResetClasses();

@@ -146,10 +146,9 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
   WNDPROC procedure = FindClassProcedure(className, &canonicalClass);
   if (procedure == nullptr || !win32_backend::OpenDisplay()) return nullptr;
 
-  int screenWidth = 0, screenHeight = 0, screenBits = 0;
-  win32_backend::DesktopMode(&screenWidth, &screenHeight, &screenBits);
+  DisplayMode screen = CurrentDisplayMode();
   int outerWidth = width, outerHeight = height;
-  win32_frame::ClampToLargestTrackingSize(style, screenWidth, screenHeight, &outerWidth,
+  win32_frame::ClampToLargestTrackingSize(style, screen.width, screen.height, &outerWidth,
                                           &outerHeight);
 
   ++windowSerial;

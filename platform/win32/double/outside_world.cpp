@@ -93,12 +93,15 @@ void DesktopMode(int* width, int* height, int* bitsPerPixel) {
   *bitsPerPixel = desktop.bitsPerPixel;
 }
 
-bool OffersMode(int width, int height, int bitsPerPixel) {
-  for (const win32_double::Mode& mode : S().modes) {
-    if (mode.width == width && mode.height == height && mode.bitsPerPixel == bitsPerPixel)
-      return true;
-  }
-  return false;
+std::vector<DisplaySize> DisplaySizes() {
+  std::vector<DisplaySize> sizes;
+  for (const win32_double::Mode& mode : S().modes) sizes.push_back({mode.width, mode.height});
+  return sizes;
+}
+
+bool SwitchDisplaySize(int width, int height) {
+  S().screen = {width, height};
+  return true;
 }
 
 void SetPointerVisible(bool) {}

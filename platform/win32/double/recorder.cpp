@@ -75,7 +75,12 @@ void FailCallAlways(const std::string& name) { S().failuresAfter[name] = -1; }
 void SetTickCount(DWORD ticks) { S().ticks = ticks; }
 void SetSystemTime(const SYSTEMTIME& time) { S().clock = time; }
 void SetOnCall(std::function<void(const Call&)> hook) { S().onCall = std::move(hook); }
-void SetDisplayModes(std::vector<Mode> modes) { S().modes = std::move(modes); }
+void SetDisplayModes(std::vector<Mode> modes) {
+  State& s = S();
+  s.modes = std::move(modes);
+  s.screen = s.modes.empty() ? ScreenSize{800, 600} : ScreenSize{s.modes[0].width, s.modes[0].height};
+}
+ScreenSize CurrentScreenSize() { return S().screen; }
 void SetCallLimit(size_t n) { S().callLimit = n; }
 
 const WNDCLASSEXA& LastWindowClass() { return S().lastClass; }

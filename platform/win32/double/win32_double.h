@@ -58,12 +58,19 @@ void SetOnCall(std::function<void(const Call&)> hook);
 // changes something.
 void PostInput(UINT message, WPARAM wParam, LPARAM lParam);
 
-// The display's modes (default {800x600x16}); the first one is the desktop's.
-// Others give DISP_CHANGE_BADMODE. With none, the desktop is 800x600x16.
+// The display's modes (default {800x600x16}): the first one is the desktop's,
+// and its depth decides which depths are listed; the sizes of all are the
+// sizes the screen can take, and others give DISP_CHANGE_BADMODE. With none,
+// the desktop is 800x600x16 and every change is refused. The screen's size
+// is the desktop's until a change switches it.
 struct Mode {
   int width, height, bitsPerPixel;
 };
 void SetDisplayModes(std::vector<Mode> modes);
+struct ScreenSize {
+  int width, height;
+};
+ScreenSize CurrentScreenSize();
 
 const WNDCLASSEXA& LastWindowClass();  // lpszClassName points at the double's own copy
 const PIXELFORMATDESCRIPTOR& LastPixelFormatRequest();

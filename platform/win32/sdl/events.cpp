@@ -3,6 +3,8 @@
 // characters.
 #include "sdl_backend.h"
 
+#include <SDL_syswm.h>
+
 #include "core/input.h"
 
 namespace win32_sdl {
@@ -41,6 +43,20 @@ void DeliverWindowEvent(const SDL_WindowEvent& event) {
   win32_core::DeliverInput(input);
 }
 
+// A window destroyed by another X client (a window manager that misbehaves,
+// `xdotool windowclose`) cannot be drawn into any more: the program is asked
+// to close it, as with the close box. SDL does not notice it at all.
+void DeliverDestroyedFromOutside(const SDL_SysWMmsg& message) {
+  if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != DestroyNotify) return;
+  win32_core::Window* window = FindWindowByXWindow(message.msg.x11.event.xdestroywindow.window);
+  if (window == nullptr || NativeOf(window)->goneFromOutside) return;
+  NativeOf(window)->goneFromOutside = true;
+  Input input = {};
+  input.window = window->handle;
+  input.kind = Input::kCloseRequest;
+  win32_core::DeliverInput(input);
+}
+
 void Deliver(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
@@ -58,6 +74,7 @@ void Deliver(const SDL_Event& event) {
       break;
     }
     case SDL_WINDOWEVENT: DeliverWindowEvent(event.window); break;
+    case SDL_SYSWMEVENT: DeliverDestroyedFromOutside(*event.syswm.msg); break;
     default: break;  // SDL_QUIT included: closing arrives per window
   }
 }

@@ -33,7 +33,7 @@ void DeleteGlContext(void* context) { SDL_GL_DeleteContext(static_cast<SDL_GLCon
 
 bool SwapWindowBuffers(win32_core::Window* window) {
   win32_sdl::NativeWindow* native = win32_sdl::NativeOf(window);
-  if (native->window == nullptr || !native->hasGl) return false;
+  if (native->window == nullptr || !native->hasGl || native->goneFromOutside) return false;
   SDL_GL_SwapWindow(native->window);
   return true;
 }

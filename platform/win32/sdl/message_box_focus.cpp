@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "x11_errors.h"
+
 namespace win32_sdl {
 namespace {
 
@@ -54,16 +56,6 @@ bool IsShownBox(Display* display, Window window, const std::string& caption) {
   return attributes.map_state == IsViewable && WindowName(display, window) == caption;
 }
 
-// Windows may vanish while the helper looks at them: errors on its own
-// connection are ignored, all others go where they went before.
-Display* watchingDisplay = nullptr;
-XErrorHandler previousHandler = nullptr;
-
-int IgnoreOwnErrors(Display* display, XErrorEvent* error) {
-  if (display == watchingDisplay) return 0;
-  return previousHandler != nullptr ? previousHandler(display, error) : 0;
-}
-
 }  // namespace
 
 struct BoxFocus::Watch {
@@ -83,8 +75,7 @@ BoxFocus::BoxFocus(const char* caption) {
   watch->display = display;
   watch->caption = caption;
   watch->before = TopLevelWindows(display);
-  watchingDisplay = display;
-  previousHandler = XSetErrorHandler(IgnoreOwnErrors);
+  IgnoreErrorsOn(display);  // windows may vanish while the helper looks at them
   Watch* w = watch;
   watch->thread = std::thread([w] {
     while (!w->done) {
@@ -114,8 +105,7 @@ BoxFocus::~BoxFocus() {
     XSync(watch->display, False);
   }
   XSync(watch->display, False);
-  XSetErrorHandler(previousHandler);
-  watchingDisplay = nullptr;
+  StopIgnoringErrorsOn(watch->display);
   XCloseDisplay(watch->display);
   delete watch;
 }

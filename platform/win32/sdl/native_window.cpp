@@ -3,10 +3,11 @@
 // a window shown before that gets a plain one, replaced when the format comes.
 #include "sdl_backend.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include "core/frame.h"
+#include "x11_errors.h"
+#include "x11_window.h"
 
 namespace win32_sdl {
 namespace {
@@ -52,6 +53,21 @@ win32_core::Window* FindWindowByNativeId(Uint32 windowId) {
   return search.found;
 }
 
+win32_core::Window* FindWindowByXWindow(unsigned long xWindow) {
+  struct Search {
+    unsigned long xWindow;
+    win32_core::Window* found;
+  } search = {xWindow, nullptr};
+  win32_core::ForEachWindow(
+      [](win32_core::Window* window, void* context) {
+        Search* s = static_cast<Search*>(context);
+        NativeWindow* native = NativeOf(window);
+        if (native->window != nullptr && native->xWindow == s->xWindow) s->found = window;
+      },
+      &search);
+  return search.found;
+}
+
 win32_core::Window* WindowWithKeyboard() {
   struct Search {
     Display* display;
@@ -62,18 +78,15 @@ win32_core::Window* WindowWithKeyboard() {
       [](win32_core::Window* window, void* context) {
         Search* s = static_cast<Search*>(context);
         NativeWindow* native = NativeOf(window);
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (s->found != nullptr || native->window == nullptr ||
-            !SDL_GetWindowWMInfo(native->window, &info) || info.subsystem != SDL_SYSWM_X11) {
-          return;
-        }
+        Display* display = nullptr;
+        ::Window xWindow = 0;
+        if (s->found != nullptr || !XWindowOf(native->window, &display, &xWindow)) return;
         if (s->display == nullptr) {
-          s->display = info.info.x11.display;
+          s->display = display;
           int revert = 0;
           XGetInputFocus(s->display, &s->focus, &revert);
         }
-        if (info.info.x11.window == s->focus) s->found = window;
+        if (xWindow == s->focus) s->found = window;
       },
       &search);
   return search.found;
@@ -106,11 +119,7 @@ bool RealiseWindow(win32_core::Window* window, const win32_core::PixelFormat* fo
   if (format != nullptr) flags |= SDL_WINDOW_OPENGL;
   if ((window->style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
   if (window->style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
-  if (window->fullscreen) {
-    flags |= SDL_WINDOW_FULLSCREEN;
-  } else if (window->exStyle & WS_EX_TOPMOST) {
-    flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-  }
+  if (window->exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   RECT frame = win32_frame::FrameFor(window->style, FALSE);
   int width = window->clientWidth > 0 ? window->clientWidth : 1;
   int height = window->clientHeight > 0 ? window->clientHeight : 1;
@@ -118,18 +127,18 @@ bool RealiseWindow(win32_core::Window* window, const win32_core::PixelFormat* fo
                                     window->y + frame.top, width, height, flags);
   if (native->window == nullptr) return false;
   native->hasGl = format != nullptr;
-  native->fullscreen = window->fullscreen;
-  if (window->fullscreen) {
-    SDL_DisplayMode mode = {};
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-      mode.w = window->fullscreenMode.width;
-      mode.h = window->fullscreenMode.height;
-      SDL_DisplayMode closest = {};
-      if (SDL_GetClosestDisplayMode(0, &mode, &closest) != nullptr) {
-        SDL_SetWindowDisplayMode(native->window, &closest);
-      }
-    }
+  Display* display = nullptr;
+  ::Window xWindow = 0;
+  if (XWindowOf(native->window, &display, &xWindow)) {
+    native->xWindow = xWindow;
+    IgnoreErrorsAbout(xWindow);
   }
+  // The screen already has the full-screen window's size: the window covers
+  // it by its own size and place, and a window manager is asked to keep it
+  // over everything else. SDL's own full-screen windows would change the
+  // screen themselves, and back whenever they are destroyed.
+  native->fullscreen = window->fullscreen;
+  if (window->fullscreen) SetFullscreenState(native->window, true, false);
   ApplyPointerVisibility();
   UpdateNativeWindow(window);
   return true;
@@ -140,7 +149,7 @@ void UpdateNativeWindow(win32_core::Window* window) {
   NativeWindow* native = NativeOf(window);
   if (native == nullptr || native->window == nullptr) return;
   if (native->fullscreen && !window->fullscreen) {
-    SDL_SetWindowFullscreen(native->window, 0);
+    SetFullscreenState(native->window, false, native->shown);
     native->fullscreen = false;
   }
   if (!window->shown) {

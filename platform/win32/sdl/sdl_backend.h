@@ -19,6 +19,8 @@ struct NativeWindow {
   bool minimized = false;
   bool maximized = false;
   bool fullscreen = false;
+  unsigned long xWindow = 0;     // the X window behind it, where SDL runs on X
+  bool goneFromOutside = false;  // destroyed by another X client
 };
 
 inline NativeWindow* NativeOf(win32_core::Window* window) {
@@ -32,8 +34,10 @@ bool VideoReady();
 // Shows or hides the pointer as the cursor counter last asked (video.cpp).
 void ApplyPointerVisibility();
 
-// The window record whose native window has this SDL id, or null (native_window.cpp).
+// The window record whose native window has this SDL id or this X window,
+// or null (native_window.cpp).
 win32_core::Window* FindWindowByNativeId(Uint32 windowId);
+win32_core::Window* FindWindowByXWindow(unsigned long xWindow);
 
 // The window whose native window has the X keyboard focus, or null. SDL
 // names no window in key events for a short while after a window gets the

@@ -1,7 +1,8 @@
 // SDL's video: started lazily and never stopped (SDL is shared with the
-// audio library, so only the subsystems this backend needs are started), the
-// display's modes, and the pointer. Every call is let through.
+// audio library, so only the subsystems this backend needs are started), and
+// the pointer. Every call is let through.
 #include "sdl_backend.h"
+#include "x11_errors.h"
 
 namespace win32_sdl {
 namespace {
@@ -23,6 +24,9 @@ bool EnsureVideo() {
   // of reporting that it has no window. SDL_VIDEODRIVER still names one.
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  InstallErrorHandler();
+  // X's own events too, to see a window destroyed from outside.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   // Key presses arrive as key messages only; no text events.
   SDL_StopTextInput();
   ApplyPointerVisibility();
@@ -40,28 +44,6 @@ namespace win32_backend {
 bool AdmitCall(const char*, const CallArguments&) { return true; }
 
 bool OpenDisplay() { return win32_sdl::EnsureVideo(); }
-
-void DesktopMode(int* width, int* height, int* bitsPerPixel) {
-  SDL_DisplayMode desktop = {};
-  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return;
-  *width = desktop.w;
-  *height = desktop.h;
-  *bitsPerPixel = static_cast<int>(SDL_BITSPERPIXEL(desktop.format));
-}
-
-// A mode of the first display with that size and depth.
-bool OffersMode(int width, int height, int bitsPerPixel) {
-  int count = SDL_GetNumDisplayModes(0);
-  for (int i = 0; i < count; ++i) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
-    if (mode.w == width && mode.h == height &&
-        static_cast<int>(SDL_BITSPERPIXEL(mode.format)) == bitsPerPixel) {
-      return true;
-    }
-  }
-  return false;
-}
 
 void SetPointerVisible(bool visible) {
   win32_sdl::pointerVisible = visible;
