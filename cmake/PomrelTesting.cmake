@@ -4,7 +4,7 @@
 #                   COMMAND program [argument...]
 #                   LABELS label...
 #                   TIMEOUT seconds
-#                   [SCREEN WxHxD]
+#                   [SCREEN WxHxD | XORG CONFIG_NAME | WESTON]
 #                   [EACH_CASE]
 #                   [ENVIRONMENT variable=value...]
 #                   [PROPERTIES property value...])
@@ -12,7 +12,11 @@
 # COMMAND's program is a target of this project or a script. LABELS say which
 # group a test belongs to (scripts/test selects by them); TIMEOUT is how long
 # it may run. SCREEN runs it on its own Xvfb display of that size
-# (scripts/with-xvfb) and adds the label x11. EACH_CASE registers every case of
+# (scripts/with-xvfb) and adds the label x11; XORG on its own Xorg server
+# with real display modes, from scripts/xorg/CONFIG_NAME.conf
+# (scripts/with-xorg), and adds x11 and xorg; WESTON on the XWayland server
+# of its own headless weston (scripts/with-weston), and adds x11 and
+# wayland. EACH_CASE registers every case of
 # a GoogleTest program as a test of its own, named name.Suite.Case, each run in
 # a fresh process: for programs whose cases each need the process's state as
 # it is at start. PROPERTIES are further CTest properties (fixtures, resource
@@ -21,10 +25,12 @@
 include(GoogleTest)
 
 set(POMREL_WITH_XVFB ${CMAKE_SOURCE_DIR}/scripts/with-xvfb)
+set(POMREL_WITH_XORG ${CMAKE_SOURCE_DIR}/scripts/with-xorg)
+set(POMREL_WITH_WESTON ${CMAKE_SOURCE_DIR}/scripts/with-weston)
 
 function(pomrel_add_test)
-  cmake_parse_arguments(ARG "EACH_CASE" "NAME;TIMEOUT;SCREEN" "COMMAND;LABELS;ENVIRONMENT;PROPERTIES"
-                        ${ARGN})
+  cmake_parse_arguments(ARG "EACH_CASE;WESTON" "NAME;TIMEOUT;SCREEN;XORG"
+                        "COMMAND;LABELS;ENVIRONMENT;PROPERTIES" ${ARGN})
   if(NOT ARG_NAME OR NOT ARG_COMMAND OR NOT ARG_LABELS OR NOT ARG_TIMEOUT)
     message(FATAL_ERROR "pomrel_add_test needs NAME, COMMAND, LABELS and TIMEOUT")
   endif()
@@ -33,6 +39,12 @@ function(pomrel_add_test)
   if(ARG_SCREEN)
     list(APPEND labels x11)
     set(launcher ${POMREL_WITH_XVFB} --screen ${ARG_SCREEN})
+  elseif(ARG_XORG)
+    list(APPEND labels x11 xorg)
+    set(launcher ${POMREL_WITH_XORG} ${ARG_XORG})
+  elseif(ARG_WESTON)
+    list(APPEND labels x11 wayland)
+    set(launcher ${POMREL_WITH_WESTON})
   endif()
   list(REMOVE_DUPLICATES labels)
   list(POP_FRONT ARG_COMMAND program)

@@ -4,8 +4,10 @@
 # and removes it again on exit.
 work="$(mktemp -d /tmp/pomrel-e2e.XXXXXX)"
 pid=""
+window_manager_pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$window_manager_pid" ] && kill "$window_manager_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,6 +37,51 @@ eventually() {
   "$@"
 }
 
+# Retries a condition every 50 ms for up to $1 milliseconds.
+within_ms() {
+  local limit="$1" begun
+  shift
+  begun=$(now_ms)
+  while [ $(($(now_ms) - begun)) -lt "$limit" ]; do
+    "$@" && return 0
+    sleep 0.05
+  done
+  "$@"
+}
+
+# The screen's size as the X server has it now, WIDTHxHEIGHT.
+screen_size() { xrandr 2>/dev/null | sed -n 's/.* current \([0-9]*\) x \([0-9]*\),.*/\1x\2/p'; }
+screen_is() { [ "$(screen_size)" = "$1" ]; }
+
+# Starts a window manager (openbox, with its own settings) on the display, as
+# a desktop has one; it ends with the case.
+start_window_manager() {
+  mkdir -p "$work/window-manager"
+  HOME="$work/window-manager" openbox --sm-disable >/dev/null 2>&1 &
+  window_manager_pid=$!
+  within_ms 10000 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+}
+
+# The desktop's size, before the program runs; cases compare with it afterwards.
+desktop="$(screen_size)"
+
+desktop_is_back() {
+  within_ms 1000 screen_is "$desktop" || { echo "  the screen is $(screen_size), not $desktop"; return 1; }
+}
+
+# Processes still running on this display, zombies aside, once the program has
+# ended: the Linux layer's display guard (display-guard) must have ended
+# with it.
+nothing_left_running() {
+  local left="" process
+  for process in $(pgrep -x display-guard); do
+    [ "$(ps -o stat= -p "$process" 2>/dev/null | cut -c1)" = Z ] && continue
+    tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY" &&
+      left="$left $process"
+  done
+  [ -z "$left" ] || { echo "  still running:$left"; return 1; }
+}
+
 # Extra environment (NAME=VALUE ...), libraries preloaded into pomrel beside
 # the box recorder, and a command that pomrel runs under (for example another
 # user's), all empty unless a case sets them.
@@ -59,12 +106,13 @@ start_pomrel() {
   started_ms=$(now_ms)
 }
 
-# Prints the id of the newest mapped top-level window with this exact name.
-# (xwininfo reads UTF-8 window names, which SDL's message boxes carry and
-# xdotool's name search does not match.)
+# Prints the id of the newest mapped window with this exact name, a top-level
+# one or, under a window manager, one inside its frame. (xwininfo reads UTF-8
+# window names, which SDL's message boxes carry and xdotool's name search
+# does not match.)
 window_named() {
   local id="" candidate
-  for candidate in $(xwininfo -root -children 2>/dev/null |
+  for candidate in $(xwininfo -root -tree 2>/dev/null |
     awk -v name="\"$1\":" 'index($0, name) { print $1 }'); do
     xwininfo -id "$candidate" 2>/dev/null | grep -q "Map State: IsViewable" && id="$candidate"
   done
@@ -137,10 +185,11 @@ window_geometry() {
     /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w "x" h "+" x "+" y }'
 }
 
-# Without a window manager a full-screen window is the 800 x 600 screen itself
-# at (0, 0); an ordinary window is not.
-is_fullscreen() { [ "$(window_geometry "$1")" = "800x600+0+0" ]; }
-is_windowed() { [ "$(window_geometry "$1")" != "800x600+0+0" ]; }
+# A full-screen window is the 800 x 600 screen itself at (0, 0); an ordinary
+# window is not, though one whose outer size is 800 x 600 may lie at (0, 0)
+# of a larger screen.
+is_fullscreen() { [ "$(window_geometry "$1")" = "800x600+0+0" ] && screen_is 800x600; }
+is_windowed() { ! is_fullscreen "$1"; }
 
 # Where the client area lies in the window's X window, as "WIDTH HEIGHT X Y".
 # Our Win32 layer gives each window an X window of its client area alone; a
@@ -149,16 +198,26 @@ client_box() {
   xwininfo -id "$1" | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w, h, 0, 0 }'
 }
 
+# The viewport the presentation draws into: 800 x 600 at the client's bottom
+# left, unless a window manager gave the window another size (a sourcing
+# script then sets these).
+viewport_width=800
+viewport_height=600
+
 # Takes a picture of the client area of window $1 into $2, cropped to the
-# 580 x 380 middle of the quad (which spans about columns 193-814, cut at 800,
-# and rows 145-548 of an 800 x 600 viewport). The viewport is 800 x 600 and
-# sits at the client's bottom left, so a client shorter than 600 rows cuts it
-# at the top.
+# middle of the quad and scaled to 580 x 380. In an 800 x 600 viewport the
+# quad spans about columns 193-814 (cut at 800) and rows 145-548, and its
+# middle is 580 x 380 at (210, 160); in other viewports it keeps its height
+# share and its width of 1.035 viewport heights about the same centre. A
+# client shorter than the viewport cuts it at the top.
 quad_middle() {
-  local window="$1" out="$2" shot="$work/shot-$RANDOM.png" width height x y
+  local window="$1" out="$2" shot="$work/shot-$RANDOM.png" width height x y crop
   read -r width height x y <<<"$(client_box "$window")"
   import -window "$window" "$shot" 2>/dev/null || return 1
-  convert "$shot" -crop "580x380+$((x + 210))+$((y + height - 600 + 160))" +repage "$out"
+  crop="$(awk -v w="$viewport_width" -v h="$viewport_height" -v x="$x" -v y="$y" -v ch="$height" \
+    'BEGIN { printf "%dx%d+%d+%d", 580 * h / 600, 380 * h / 600, x + w / 2 - 190 * h / 600,
+             y + ch - h + 160 * h / 600 }')"
+  convert "$shot" -crop "$crop" +repage -resize '580x380!' "$out"
   rm -f "$shot"
 }
 
@@ -212,6 +271,17 @@ sound_uninterrupted() {
 
 box_was() {  # box_was CAPTION TEXT: a plain box, as the loader and the music show
   grep -qxF "$1	information	$2" "$work/boxes.log"
+}
+
+# True when the box with this caption lies wholly on the screen.
+box_on_screen() {  # box_on_screen CAPTION
+  local box geometry
+  box="$(find_window "$1")" || return 1
+  geometry="$(window_geometry "$box")"
+  echo "  the box is at $geometry on a screen of $(screen_size)"
+  awk -v g="$geometry" -v s="$(screen_size)" 'BEGIN {
+    split(g, a, /[x+]/); split(s, b, /x/)
+    exit !(a[3] >= 0 && a[4] >= 0 && a[3] + a[1] <= b[1] && a[4] + a[2] <= b[2]) }'
 }
 
 # Presses Return in the box with this caption until it is gone: a box that

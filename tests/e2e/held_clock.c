@@ -1,8 +1,10 @@
 /* Holds the wall clock a program sees (CLOCK_REALTIME through clock_gettime,
  * gettimeofday and time) at its first reading until the program receives
- * SIGUSR1; from then on it runs on at real speed from where it stood. Loaded
- * with LD_PRELOAD. The monotonic clock, and with it every timer and the
- * audio, keeps real time. */
+ * SIGUSR1, or until the file HELD_CLOCK_RELEASE_FILE names exists (looked for
+ * ten times a second; for programs that keep SIGUSR1 for themselves, as
+ * Wine does); from then on it runs on at real speed from where it stood.
+ * Loaded with LD_PRELOAD. The monotonic clock, and with it every timer and
+ * the audio, keeps real time. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <pthread.h>
@@ -10,6 +12,7 @@
 #include <stdlib.h>
 #include <sys/time.h>
 #include <time.h>
+#include <unistd.h>
 
 typedef int (*ClockGettime)(clockid_t, struct timespec*);
 
@@ -29,7 +32,21 @@ static void AskRelease(int signal) {
   releaseAsked = 1;
 }
 
+static const char* releaseFile;
+static long double releaseLookedAt;
+
+/* Called with the lock held. */
+static void LookForReleaseFile(void) {
+  if (releaseFile == NULL || !held) return;
+  struct timespec now;
+  realClockGettime(CLOCK_MONOTONIC, &now);
+  if (Seconds(&now) - releaseLookedAt < 0.1L) return;
+  releaseLookedAt = Seconds(&now);
+  if (access(releaseFile, F_OK) == 0) releaseAsked = 1;
+}
+
 static void Start(void) {
+  releaseFile = getenv("HELD_CLOCK_RELEASE_FILE");
   realClockGettime = (ClockGettime)dlsym(RTLD_NEXT, "clock_gettime");
   struct timespec now;
   realClockGettime(CLOCK_REALTIME, &now);
@@ -49,6 +66,7 @@ int clock_gettime(clockid_t clock, struct timespec* result) {
   if (status != 0 || (clock != CLOCK_REALTIME && clock != CLOCK_REALTIME_COARSE)) return status;
   long double real = Seconds(result);
   pthread_mutex_lock(&lock);
+  LookForReleaseFile();
   if (releaseAsked && held) {
     releasedAt = real;
     held = 0;

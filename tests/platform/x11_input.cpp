@@ -97,4 +97,13 @@ bool CursorIsVisible() {
   return visible;
 }
 
+bool ScreenSize(int* width, int* height) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  *width = DisplayWidth(display, DefaultScreen(display));
+  *height = DisplayHeight(display, DefaultScreen(display));
+  XCloseDisplay(display);
+  return true;
+}
+
 }  // namespace x11_input

@@ -41,6 +41,9 @@ bool ReadPixel(unsigned long window, int x, int y, unsigned char rgb[3]);
 // Whether the pointer's current cursor image has any visible pixel.
 bool CursorIsVisible();
 
+// The screen's size as a new connection to the display sees it.
+bool ScreenSize(int* width, int* height);
+
 }  // namespace x11_input
 
 #endif

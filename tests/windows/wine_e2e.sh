@@ -25,8 +25,9 @@ pomrel="$work/pomrel.exe"
 pomrel_prefix=("$wine")
 use_alsa_capture "$work/home" "$sound_file"
 
-# Without a window manager Wine draws an ordinary window's frame inside the
-# window's X window: a 4-pixel border on every side and a 19-pixel caption.
+# Wine draws an ordinary window's frame inside the window's X window, with a
+# window manager (openbox) as without one: a 4-pixel border on every side and
+# a 19-pixel caption.
 client_box() {
   local width height
   read -r width height <<<"$(xwininfo -id "$1" | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w, h }')"

@@ -3,8 +3,9 @@
 // without a window manager nothing gives SDL's box the focus. While a box is
 // up, a helper thread with its own X connection looks for the new top-level
 // window with the box's caption and focuses it once. It also gives the box the
-// plain WM_NAME title that SDL leaves out, so that tools find it by caption.
-// When the box is gone the keyboard goes back to the window that had it.
+// plain WM_NAME title that SDL leaves out, so that tools find it by caption,
+// and moves it onto the screen where SDL put it outside. When the box is
+// gone the keyboard goes back to the window that had it.
 #include "message_box_focus.h"
 
 #include <X11/Xlib.h>
@@ -56,6 +57,22 @@ bool IsShownBox(Display* display, Window window, const std::string& caption) {
   return attributes.map_state == IsViewable && WindowName(display, window) == caption;
 }
 
+// SDL places a box by the screen's size as it was when SDL started, which a
+// mode change has made smaller since: a box outside the screen is moved to
+// where SDL would have put it on the screen as it is (centred, a third down).
+void KeepOnScreen(Display* display, Window window) {
+  XWindowAttributes box;
+  if (XGetWindowAttributes(display, window, &box) == 0) return;
+  int screenWidth = DisplayWidth(display, DefaultScreen(display));
+  int screenHeight = DisplayHeight(display, DefaultScreen(display));
+  if (box.x >= 0 && box.y >= 0 && box.x + box.width <= screenWidth &&
+      box.y + box.height <= screenHeight) {
+    return;
+  }
+  XMoveWindow(display, window, std::max(0, (screenWidth - box.width) / 2),
+              std::max(0, (screenHeight - box.height) / 3));
+}
+
 }  // namespace
 
 struct BoxFocus::Watch {
@@ -85,6 +102,7 @@ BoxFocus::BoxFocus(const char* caption) {
         int revert = 0;
         XGetInputFocus(w->display, &w->previousFocus, &revert);
         XStoreName(w->display, window, w->caption.c_str());  // findable by its title too
+        KeepOnScreen(w->display, window);
         XRaiseWindow(w->display, window);
         XSetInputFocus(w->display, window, RevertToPointerRoot, CurrentTime);
         XSync(w->display, False);

@@ -30,6 +30,8 @@ bool PressKeyDown(const std::string& title, UINT key);
 bool ReleaseKey(const std::string& title, UINT key);
 // Asks the window to close, as a window manager's close box does.
 bool RequestClose(const std::string& title);
+// The size the screen has now, as another program of the display sees it.
+bool ScreenSize(int* width, int* height);
 
 // A user who, while the test blocks in MessageBoxA, presses Return in the box
 // with this caption once it is up; gone when the object is.

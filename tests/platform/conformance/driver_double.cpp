@@ -40,6 +40,13 @@ bool RequestClose(const std::string&) {
   return true;
 }
 
+bool ScreenSize(int* width, int* height) {
+  win32_double::ScreenSize screen = win32_double::CurrentScreenSize();
+  *width = screen.width;
+  *height = screen.height;
+  return true;
+}
+
 // The double answers every box at once, as if it were dismissed.
 BoxUser::BoxUser(const std::string&) : state_(nullptr) {}
 BoxUser::~BoxUser() {}

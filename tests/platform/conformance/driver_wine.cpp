@@ -64,21 +64,25 @@ bool RunUnix(const std::string& script) {
   return StartUnix(script, marker) && WaitForMarker(marker);
 }
 
-// The X window showing the window with this title, waiting up to 20 s.
-std::string XWindow(const std::string& title) {
+// The first line a Unix command prints, or "" when it prints none.
+std::string FirstLineOf(const std::string& script) {
   std::string output = NewMarker() + ".out";
-  if (!RunUnix("timeout 20 xdotool search --sync --onlyvisible --name '^" + title +
-               "$' | head -n 1 >" + output)) {
-    return "";
-  }
-  std::string id;
+  if (!RunUnix(script + " | head -n 1 >" + output)) return "";
+  std::string line;
   if (std::FILE* file = std::fopen(WindowsPath(output).c_str(), "r")) {
-    char line[64] = {};
-    if (std::fgets(line, sizeof line, file) != nullptr)
-      id = std::to_string(std::strtoul(line, nullptr, 10));
+    char text[128] = {};
+    if (std::fgets(text, sizeof text, file) != nullptr) line = text;
     std::fclose(file);
   }
   DeleteFileA(WindowsPath(output).c_str());
+  return line;
+}
+
+// The X window showing the window with this title, waiting up to 20 s.
+std::string XWindow(const std::string& title) {
+  std::string line =
+      FirstLineOf("timeout 20 xdotool search --sync --onlyvisible --name '^" + title + "$'");
+  std::string id = std::to_string(std::strtoul(line.c_str(), nullptr, 10));
   return id == "0" ? "" : id;
 }
 
@@ -115,6 +119,11 @@ bool RequestClose(const std::string& title) {
   std::string window = XWindow(title);
   return !window.empty() &&
          RunUnix("'" + Environment("POMREL_CLOSE_WINDOW", "close-window") + "' " + window);
+}
+
+bool ScreenSize(int* width, int* height) {
+  return std::sscanf(FirstLineOf("xdotool getdisplaygeometry").c_str(), "%d %d", width, height) ==
+         2;
 }
 
 BoxUser::BoxUser(const std::string& caption) : state_(new std::string(NewMarker())) {

@@ -38,6 +38,8 @@ bool RequestClose(const std::string& title) {
   return window != 0 && x11_input::SendCloseRequest(window);
 }
 
+bool ScreenSize(int* width, int* height) { return x11_input::ScreenSize(width, height); }
+
 BoxUser::BoxUser(const std::string& caption)
     : state_(new x11_input::BackgroundCommand(KeyOnFocusedWindowScript(caption, "Return"))) {}
 
