@@ -1,7 +1,8 @@
 // The shell with a scripted scene on what the platform's rules alone decide:
 // written against windows.h and the conformance suite's input driver, so that
-// it runs on every backend (the double, and the SDL backend on an 800 x 600
-// display at 16 bits with real X input). The cases that need a failure
+// it runs on every backend (the double, and the SDL backend with real X
+// input on an 800 x 600 display at 16 bits and on a desktop of 1920 x 1080
+// with real modes). The cases that need a failure
 // scripted, or the exact calls made, are in shell_test.cpp on the double.
 #include <gtest/gtest.h>
 

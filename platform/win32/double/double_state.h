@@ -21,8 +21,8 @@ struct State {
   SYSTEMTIME clock = {};
   std::vector<Mode> modes;
   ScreenSize screen = {800, 600};  // what the display's screen has been switched to
-  std::vector<HWND> liveWindows;  // in creation order
-  std::vector<MSG> input;         // posted by the test, not yet arrived
+  std::vector<HWND> liveWindows;   // in creation order
+  std::vector<MSG> input;          // posted by the test, not yet arrived
 
   WNDCLASSEXA lastClass = {};
   std::string lastClassName;

@@ -78,7 +78,8 @@ void SetOnCall(std::function<void(const Call&)> hook) { S().onCall = std::move(h
 void SetDisplayModes(std::vector<Mode> modes) {
   State& s = S();
   s.modes = std::move(modes);
-  s.screen = s.modes.empty() ? ScreenSize{800, 600} : ScreenSize{s.modes[0].width, s.modes[0].height};
+  s.screen =
+      s.modes.empty() ? ScreenSize{800, 600} : ScreenSize{s.modes[0].width, s.modes[0].height};
 }
 ScreenSize CurrentScreenSize() { return S().screen; }
 void SetCallLimit(size_t n) { S().callLimit = n; }

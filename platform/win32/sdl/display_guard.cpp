@@ -30,7 +30,8 @@ const int kGuardSocket = 3;
 
 int programEnd = -1;  // the program's end of the socket, once the guard runs
 
-[[noreturn]] void RunGuard(int socketEnd, const std::string& displayName, const ScreenSize& desktop) {
+[[noreturn]] void RunGuard(int socketEnd, const std::string& displayName,
+                           const ScreenSize& desktop) {
   setsid();
   prctl(PR_SET_NAME, "display-guard");
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE}) {

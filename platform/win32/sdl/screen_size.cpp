@@ -63,7 +63,8 @@ const Screen& LookAtScreen() {
   IgnoreErrorsOn(display);
   screen.desktop.width = DisplayWidth(display, DefaultScreen(display));
   screen.desktop.height = DisplayHeight(display, DefaultScreen(display));
-  screen.desktopBitsPerPixel = BitsPerPixelOfDepth(display, DefaultDepth(display, DefaultScreen(display)));
+  screen.desktopBitsPerPixel =
+      BitsPerPixelOfDepth(display, DefaultDepth(display, DefaultScreen(display)));
   int eventBase = 0, errorBase = 0;
   screen.randr = XRRQueryExtension(display, &eventBase, &errorBase) &&
                  WithScreenConfig(display, [](XRRScreenConfiguration* config) {
@@ -97,10 +98,10 @@ bool SetScreenSize(Display* display, const ScreenSize& size) {
       Rotation rotation = 0;
       XRRConfigCurrentConfiguration(config, &rotation);
       Window root = DefaultRootWindow(display);
-      Status status =
-          size.rate != 0
-              ? XRRSetScreenConfigAndRate(display, config, root, i, rotation, size.rate, CurrentTime)
-              : XRRSetScreenConfig(display, config, root, i, rotation, CurrentTime);
+      Status status = size.rate != 0
+                          ? XRRSetScreenConfigAndRate(display, config, root, i, rotation, size.rate,
+                                                      CurrentTime)
+                          : XRRSetScreenConfig(display, config, root, i, rotation, CurrentTime);
       return status == RRSetConfigSuccess;
     }
     return false;

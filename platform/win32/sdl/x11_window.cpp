@@ -10,8 +10,7 @@ namespace win32_sdl {
 bool XWindowOf(SDL_Window* window, Display** display, Window* xWindow) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
-      info.subsystem != SDL_SYSWM_X11) {
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
     return false;
   }
   *display = info.info.x11.display;

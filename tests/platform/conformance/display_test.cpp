@@ -68,7 +68,7 @@ TEST_P(DisplayModeTest, AChangeIsAcceptedOnlyForAListedMode) {
   EXPECT_EQ(ChangeDisplaySettingsA(&mode, c.flags), c.result);
 }
 
-const char kSmall[] = "800x600x16";     // Xvfb, as most of the suite runs
+const char kSmall[] = "800x600x16";      // Xvfb, as most of the suite runs
 const char kDesktop[] = "1920x1080x32";  // Xorg with real modes, depth 24
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,8 +127,9 @@ TEST_F(DisplayTest, TheListHoldsTheDesktopAnd800By600AtEveryListedDepthAndEnds) 
   ASSERT_LT(listed.size(), 10000u) << "the list ends";
   DWORD ownFamily = desktop.dmBitsPerPel == 32 ? 32 : 24;
   for (DWORD bits : {ownFamily, DWORD(16), DWORD(8)}) {
-    for (const std::string& wanted : {Text(Mode(800, 600, bits)),
-                                      Text(Mode(desktop.dmPelsWidth, desktop.dmPelsHeight, bits))}) {
+    for (const std::string& wanted :
+         {Text(Mode(800, 600, bits)),
+          Text(Mode(desktop.dmPelsWidth, desktop.dmPelsHeight, bits))}) {
       EXPECT_NE(std::find(listed.begin(), listed.end(), wanted), listed.end()) << wanted;
     }
   }
