@@ -16,6 +16,7 @@ program and the plain simplest loop.
 import argparse
 import json
 import os
+import re
 import subprocess
 import tempfile
 import time
@@ -33,6 +34,26 @@ def read_log(path):
     except (OSError, ValueError):
         pass
     return values
+
+
+def screen_size():
+    output = subprocess.run(["xrandr"], capture_output=True, text=True).stdout
+    found = re.search(r" current (\d+) x (\d+),", output)
+    return f"{found.group(1)}x{found.group(2)}" if found else None
+
+
+def bring_back_desktop(desktop, result):
+    """On a display with real modes the programs change the screen's size, and a run ends by
+    _exit in the swap counter, past any restore of the program's own: pomrel's layer restores it
+    from outside, the SDL programs do not. Every run starts on the desktop's size."""
+    started = time.monotonic()
+    while time.monotonic() - started < 2 and screen_size() != desktop:
+        time.sleep(0.01)
+    if screen_size() == desktop:
+        result["desktop_back_ms"] = (time.monotonic() - started) * 1000
+    else:
+        result["desktop_restored_by_bench"] = True
+        subprocess.run(["xrandr", "-s", desktop], check=False)
 
 
 def run_once(command, folder, preload, stop_after_ms, log_path):
@@ -87,6 +108,7 @@ def main():
     parser.add_argument("--startup-rounds", type=int, default=12)
     parser.add_argument("--frame-rounds", type=int, default=5)
     parser.add_argument("--frame-ms", type=int, default=4000)
+    parser.add_argument("--desktop", help="the display's own size (WxH) where the programs change it")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
@@ -102,6 +124,8 @@ def main():
         order = measured[kind] if n % 2 == 0 else list(reversed(measured[kind]))
         for name in order:
             result = run_once(programs[name], args.folder, os.path.abspath(args.preload), stop_after_ms, log_path)
+            if args.desktop:
+                bring_back_desktop(args.desktop, result)
             result.update({"program": name, "kind": kind, "round": n})
             runs.append(result)
             if "error" in result:

@@ -120,6 +120,48 @@ def paired_ratios(runs, kind, key, ours, peer):
     return [v[ours] / v[peer] for v in by_round.values() if ours in v and peer in v and v[peer]]
 
 
+def program_table(runs, with_targets):
+    """Frame rate, start-up and memory of pomrel beside the bare program and the simplest loop."""
+    lines = ["| measure | program | median | min–max | runs | pomrel ÷ program (median of the rounds' ratios) | target | |",
+             "|---|---|---:|---:|---:|---:|---:|---|"]
+    comparisons = []
+    short = {"fps": "frame rate", "startup_ms": "start-up", "peak_rss_kib": "peak memory"}
+    for kind, key, label, unit, higher, digits, peers in [
+            ("frames", "fps", "frame rate", "frames/s", True, 1, [("bare", 0.95), ("simplest", 0.97)]),
+            ("startup", "startup_ms", "start-up, exec to first presented frame", "ms", False, 1,
+             [("bare", 1.1), ("simplest-load", 1.05)]),
+            ("frames", "peak_rss_kib", "peak resident memory", "MiB", False, 1, [("bare", 1.1), ("simplest", None)])]:
+        values = program_rows(runs, kind, key)
+        if key == "peak_rss_kib":
+            values = {k: [v / 1024 for v in vs] for k, vs in values.items()}
+        ours = Row(label, "pomrel", values.get("pomrel", []), unit, digits)
+        lines.append(f"| {label} ({unit}) | **pomrel** | {fmt(ours.median, digits)} | {ours.spread()} | {len(ours.values)} | | | |")
+        for peer_name, target in peers:
+            peer = Row(label, peer_name, values.get(peer_name, []), unit, digits)
+            c = Comparison(f"{short[key]} vs {peer_name}", ours, peer, target if with_targets else None, higher)
+            paired = paired_ratios(runs, kind, key, "pomrel", peer_name)
+            if paired:
+                c.ratio = statistics.median(paired)
+            if c.target is not None:
+                comparisons.append(c)
+            lines.append(f"| | {peer_name} | {fmt(peer.median, digits)} | {peer.spread()} | {len(peer.values)} | "
+                         f"{fmt(c.ratio)} | {c.target_text()} | {verdict(c)} |")
+    return lines, comparisons
+
+
+def desktop_restore_lines(runs):
+    """How each program's runs left the screen: back to the desktop's size by themselves, or not."""
+    lines = ["| program | runs | desktop's size back by itself | median time to it after the end (ms) |",
+             "|---|---:|---:|---:|"]
+    for name in ["pomrel", "bare", "simplest", "simplest-load"]:
+        chosen = [r for r in runs if r["program"] == name]
+        if not chosen:
+            continue
+        back = [r["desktop_back_ms"] for r in chosen if "desktop_back_ms" in r]
+        lines.append(f"| {name} | {len(chosen)} | {len(back)} | {fmt(statistics.median(back) if back else None, 0)} |")
+    return lines
+
+
 def tool_section(tools, notes):
     """Whole-process runs: each case's pomrel tool against its peer, by wall-clock time and peak memory."""
     lines, comparisons = [], []
@@ -225,6 +267,7 @@ def main():
     parser.add_argument("--decode", required=True)
     parser.add_argument("--audio", required=True)
     parser.add_argument("--runs", required=True)
+    parser.add_argument("--desktop-runs", help="the program runs' JSON on a desktop with real modes")
     parser.add_argument("--tools", required=True, help="JSON of bench/tool_runs")
     parser.add_argument("--hostile", required=True, help="JSON of bench/tool_runs on the hostile files")
     parser.add_argument("--hostile-folder", required=True, help="where the hostile files are")
@@ -286,31 +329,16 @@ def main():
     comparisons += [c for c in cs if c.target is not None]
 
     runs = program["runs"]
-    md += ["## The programs", "", notes["sections"]["programs"], "",
-           "| measure | program | median | min–max | runs | pomrel ÷ program (median of the rounds' ratios) | target | |",
-           "|---|---|---:|---:|---:|---:|---:|---|"]
-    short = {"fps": "frame rate", "startup_ms": "start-up", "peak_rss_kib": "peak memory"}
-    for kind, key, label, unit, higher, digits, peers in [
-            ("frames", "fps", "frame rate", "frames/s", True, 1, [("bare", 0.95), ("simplest", 0.97)]),
-            ("startup", "startup_ms", "start-up, exec to first presented frame", "ms", False, 1,
-             [("bare", 1.1), ("simplest-load", 1.05)]),
-            ("frames", "peak_rss_kib", "peak resident memory", "MiB", False, 1, [("bare", 1.1), ("simplest", None)])]:
-        values = program_rows(runs, kind, key)
-        if key == "peak_rss_kib":
-            values = {k: [v / 1024 for v in vs] for k, vs in values.items()}
-        ours = Row(label, "pomrel", values.get("pomrel", []), unit, digits)
-        md.append(f"| {label} ({unit}) | **pomrel** | {fmt(ours.median, digits)} | {ours.spread()} | {len(ours.values)} | | | |")
-        for peer_name, target in peers:
-            peer = Row(label, peer_name, values.get(peer_name, []), unit, digits)
-            c = Comparison(f"{short[key]} vs {peer_name}", ours, peer, target, higher)
-            paired = paired_ratios(runs, kind, key, "pomrel", peer_name)
-            if paired:
-                c.ratio = statistics.median(paired)
-            if target is not None:
-                comparisons.append(c)
-            md.append(f"| | {peer_name} | {fmt(peer.median, digits)} | {peer.spread()} | {len(peer.values)} | "
-                      f"{fmt(c.ratio)} | {c.target_text()} | {verdict(c)} |")
-    md.append("")
+    md += ["## The programs", "", notes["sections"]["programs"], ""]
+    lines, cs = program_table(runs, with_targets=True)
+    md += lines + [""]
+    comparisons += cs
+    if args.desktop_runs:
+        with open(args.desktop_runs) as f:
+            desktop_runs = json.load(f)["runs"]
+        md += ["### On a desktop with real modes", "", notes["sections"]["programs_desktop"], ""]
+        md += program_table(desktop_runs, with_targets=False)[0] + [""]
+        md += desktop_restore_lines(desktop_runs) + [""]
 
     lines, cs = tool_section(tools, notes)
     md += lines + [""]

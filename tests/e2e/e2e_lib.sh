@@ -74,10 +74,11 @@ desktop_is_back() {
 # with it.
 nothing_left_running() {
   local left="" process
-  for process in $(pgrep -x display-guard); do
-    [ "$(ps -o stat= -p "$process" 2>/dev/null | cut -c1)" = Z ] && continue
-    tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY" &&
-      left="$left $process"
+  for process in /proc/[0-9]*; do
+    [ "$(cat "$process/comm" 2>/dev/null)" = display-guard ] || continue
+    awk '/^State:/ { exit $2 == "Z" ? 0 : 1 }' "$process/status" 2>/dev/null && continue
+    tr '\0' '\n' <"$process/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY" &&
+      left="$left ${process#/proc/}"
   done
   [ -z "$left" ] || { echo "  still running:$left"; return 1; }
 }
