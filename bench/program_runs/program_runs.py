@@ -36,24 +36,27 @@ def read_log(path):
     return values
 
 
-def screen_size():
+def screen_and_output():
+    """The screen's size and the size of the first connected output's mode, both WxH."""
     output = subprocess.run(["xrandr"], capture_output=True, text=True).stdout
-    found = re.search(r" current (\d+) x (\d+),", output)
-    return f"{found.group(1)}x{found.group(2)}" if found else None
+    screen = re.search(r" current (\d+) x (\d+),", output)
+    mode = re.search(r" connected (?:primary )?(\d+)x(\d+)\+", output)
+    return tuple(f"{m.group(1)}x{m.group(2)}" if m else None for m in (screen, mode))
 
 
 def bring_back_desktop(desktop, result):
     """On a display with real modes the programs change the screen's size, and a run ends by
     _exit in the swap counter, past any restore of the program's own: pomrel's layer restores it
-    from outside, the SDL programs do not. Every run starts on the desktop's size."""
+    from outside, the SDL programs do not. Every run starts on the desktop's size, the screen and
+    its output alike (the output's preferred mode is the desktop's)."""
     started = time.monotonic()
-    while time.monotonic() - started < 2 and screen_size() != desktop:
+    while time.monotonic() - started < 2 and screen_and_output() != (desktop, desktop):
         time.sleep(0.01)
-    if screen_size() == desktop:
+    if screen_and_output() == (desktop, desktop):
         result["desktop_back_ms"] = (time.monotonic() - started) * 1000
     else:
         result["desktop_restored_by_bench"] = True
-        subprocess.run(["xrandr", "-s", desktop], check=False)
+        subprocess.run(["xrandr", "--auto"], check=False)
 
 
 def run_once(command, folder, preload, stop_after_ms, log_path):

@@ -49,8 +49,10 @@ within_ms() {
   "$@"
 }
 
-# The screen's size as the X server has it now, WIDTHxHEIGHT.
+# The screen's size as the X server has it now, WIDTHxHEIGHT, and the mode of
+# its first connected output with its place, WIDTHxHEIGHT+X+Y.
 screen_size() { xrandr 2>/dev/null | sed -n 's/.* current \([0-9]*\) x \([0-9]*\),.*/\1x\2/p'; }
+output_mode() { xrandr 2>/dev/null | sed -n 's/.* connected \(primary \)\{0,1\}\([0-9x+]*\) .*/\2/p' | head -n 1; }
 screen_is() { [ "$(screen_size)" = "$1" ]; }
 
 # Starts a window manager (openbox, with its own settings) on the display, as
@@ -65,8 +67,14 @@ start_window_manager() {
 # The desktop's size, before the program runs; cases compare with it afterwards.
 desktop="$(screen_size)"
 
+desktop_output="$(output_mode)"
+
+# The screen and its output both as they were before the run.
 desktop_is_back() {
-  within_ms 1000 screen_is "$desktop" || { echo "  the screen is $(screen_size), not $desktop"; return 1; }
+  within_ms 1000 eval '[ "$(screen_size) $(output_mode)" = "$desktop $desktop_output" ]' || {
+    echo "  the screen is $(screen_size), its output $(output_mode), not $desktop, $desktop_output"
+    return 1
+  }
 }
 
 # Processes still running on this display, zombies aside, once the program has
