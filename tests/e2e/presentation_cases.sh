@@ -21,6 +21,19 @@ no_box_was_shown() {
   [ ! -s "$work/boxes.log" ]
 }
 
+# Waits for the end by itself, about ten seconds after the first frame (the
+# window appeared at SHOWN_MS), with status 0, the desktop's size back and
+# nothing of the program left running.
+ends_by_itself_after() {  # ends_by_itself_after SHOWN_MS
+  wait_for_end 20
+  check "it ends with status 0" [ "$exit_status" -eq 0 ]
+  local seconds=$(((ended_ms - $1) / 1000))
+  echo "  ran $seconds s after the window appeared"
+  check "it ends by itself about ten seconds after its first frame" [ "$seconds" -ge 9 -a "$seconds" -le 13 ]
+  check "the desktop's size ($desktop) is back within a second" desktop_is_back
+  check "nothing of it is left running" within_ms 1000 nothing_left_running
+}
+
 case_ends_by_itself() {
   start_pomrel
   local window
@@ -30,29 +43,18 @@ case_ends_by_itself() {
   check "the window is full screen" is_fullscreen "$window"
   check "the screen is 800 x 600 while it runs" screen_is 800x600
   check "the quad shows the picture" eventually 8 shows_picture "$window"
-  wait_for_end 20
-  check "it ends with status 0" [ "$exit_status" -eq 0 ]
-  local seconds=$(((ended_ms - shown_ms) / 1000))
-  echo "  ran $seconds s after the window appeared"
-  check "it ends by itself about ten seconds after its first frame" [ "$seconds" -ge 9 -a "$seconds" -le 13 ]
-  check "the desktop's size ($desktop) is back within a second" desktop_is_back
-  check "nothing of it is left running" within_ms 1000 nothing_left_running
+  ends_by_itself_after "$shown_ms"
   check "the sound is the module, not silence" sound_is_music
   check "the sound plays without a gap" sound_uninterrupted
   check "no message box was shown" no_box_was_shown
   check "the loader logged the picture" grep -qF "(zolt) loading file: quorvane.bmp into texture" "$work/stdout.log"
 }
 
-# Two seconds into the run, does what the user does (WHAT, by COMMAND WINDOW)
-# and checks that the program ends with status 0 within two seconds.
-ends_at_once_after() {  # ends_at_once_after WHAT COMMAND...
-  local what="$1"
-  shift
-  start_pomrel
-  local window
-  window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
-  sleep 2
-  local done_ms
+# Does what the user does (WHAT, by COMMAND WINDOW) and checks that the
+# program ends with status 0 within two seconds, the desktop's size back.
+ends_at_once_on() {  # ends_at_once_on WINDOW WHAT COMMAND...
+  local window="$1" what="$2" done_ms
+  shift 2
   done_ms=$(now_ms)
   "$@" "$window"
   wait_for_end 5
@@ -60,6 +62,15 @@ ends_at_once_after() {  # ends_at_once_after WHAT COMMAND...
   check "$what ends it with status 0" [ "$exit_status" -eq 0 ]
   check "$what ends it at once" [ $((ended_ms - done_ms)) -lt 2000 ]
   check "the desktop's size ($desktop) is back within a second" desktop_is_back
+}
+
+# The same two seconds into the run.
+ends_at_once_after() {  # ends_at_once_after WHAT COMMAND...
+  start_pomrel
+  local window
+  window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
+  sleep 2
+  ends_at_once_on "$window" "$@"
 }
 
 press_escape() { press_key "$1" Escape; }
@@ -84,14 +95,7 @@ case_close_box_windowed() {
   check "it is an ordinary window on the desktop ($desktop)" is_windowed "$windowed"
   check "the screen has the desktop's size again" screen_is "$desktop"
   sleep 1
-  local done_ms
-  done_ms=$(now_ms)
-  "$tools/close-window" "$windowed"
-  wait_for_end 5
-  echo "  ended $((ended_ms - done_ms)) ms after the close box"
-  check "the close box ends it with status 0" [ "$exit_status" -eq 0 ]
-  check "the close box ends it at once" [ $((ended_ms - done_ms)) -lt 2000 ]
-  check "the desktop's size is still there" screen_is "$desktop"
+  ends_at_once_on "$windowed" "the close box" "$tools/close-window"
 }
 
 # Full screen in the 800 x 600 mode, or an ordinary window with an
@@ -169,13 +173,7 @@ case_wayland_desktop() {
   viewport_width="${desktop%x*}"
   viewport_height="${desktop#*x}"
   check "the quad shows the picture" eventually 8 shows_picture "$window"
-  wait_for_end 20
-  check "it ends with status 0" [ "$exit_status" -eq 0 ]
-  local seconds=$(((ended_ms - shown_ms) / 1000))
-  echo "  ran $seconds s after the window appeared"
-  check "it ends by itself about ten seconds after its first frame" [ "$seconds" -ge 9 -a "$seconds" -le 13 ]
-  check "the screen keeps the desktop's size" screen_is "$desktop"
-  check "nothing of it is left running" within_ms 1000 nothing_left_running
+  ends_by_itself_after "$shown_ms"
   check "no message box was shown" no_box_was_shown
 }
 

@@ -35,37 +35,34 @@ void DestroyNative(NativeWindow* native) {
   *native = NativeWindow();
 }
 
-}  // namespace
-
-win32_core::Window* FindWindowByNativeId(Uint32 windowId) {
+// The window record whose native window matches, or null.
+template <typename Matches>
+win32_core::Window* FindByNative(const Matches& matches) {
   struct Search {
-    Uint32 id;
+    const Matches* matches;
     win32_core::Window* found;
-  } search = {windowId, nullptr};
+  } search = {&matches, nullptr};
   win32_core::ForEachWindow(
       [](win32_core::Window* window, void* context) {
         Search* s = static_cast<Search*>(context);
         NativeWindow* native = NativeOf(window);
-        if (native->window != nullptr && SDL_GetWindowID(native->window) == s->id)
+        if (s->found == nullptr && native->window != nullptr && (*s->matches)(*native)) {
           s->found = window;
+        }
       },
       &search);
   return search.found;
 }
 
+}  // namespace
+
+win32_core::Window* FindWindowByNativeId(Uint32 windowId) {
+  return FindByNative(
+      [windowId](const NativeWindow& native) { return SDL_GetWindowID(native.window) == windowId; });
+}
+
 win32_core::Window* FindWindowByXWindow(unsigned long xWindow) {
-  struct Search {
-    unsigned long xWindow;
-    win32_core::Window* found;
-  } search = {xWindow, nullptr};
-  win32_core::ForEachWindow(
-      [](win32_core::Window* window, void* context) {
-        Search* s = static_cast<Search*>(context);
-        NativeWindow* native = NativeOf(window);
-        if (native->window != nullptr && native->xWindow == s->xWindow) s->found = window;
-      },
-      &search);
-  return search.found;
+  return FindByNative([xWindow](const NativeWindow& native) { return native.xWindow == xWindow; });
 }
 
 win32_core::Window* WindowWithKeyboard() {
