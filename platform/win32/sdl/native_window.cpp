@@ -57,8 +57,9 @@ win32_core::Window* FindByNative(const Matches& matches) {
 }  // namespace
 
 win32_core::Window* FindWindowByNativeId(Uint32 windowId) {
-  return FindByNative(
-      [windowId](const NativeWindow& native) { return SDL_GetWindowID(native.window) == windowId; });
+  return FindByNative([windowId](const NativeWindow& native) {
+    return SDL_GetWindowID(native.window) == windowId;
+  });
 }
 
 win32_core::Window* FindWindowByXWindow(unsigned long xWindow) {
