@@ -37,26 +37,30 @@ def read_log(path):
 
 
 def screen_and_output():
-    """The screen's size and the size of the first connected output's mode, both WxH."""
+    """The screen's size, the size of the first connected output's mode (both WxH) and that output's name."""
     output = subprocess.run(["xrandr"], capture_output=True, text=True).stdout
     screen = re.search(r" current (\d+) x (\d+),", output)
-    mode = re.search(r" connected (?:primary )?(\d+)x(\d+)\+", output)
-    return tuple(f"{m.group(1)}x{m.group(2)}" if m else None for m in (screen, mode))
+    mode = re.search(r"^(\S+) connected (?:primary )?(\d+)x(\d+)\+", output, re.MULTILINE)
+    return (f"{screen.group(1)}x{screen.group(2)}" if screen else None,
+            f"{mode.group(2)}x{mode.group(3)}" if mode else None, mode.group(1) if mode else None)
 
 
 def bring_back_desktop(desktop, result):
     """On a display with real modes the programs change the screen's size, and a run ends by
     _exit in the swap counter, past any restore of the program's own: pomrel's layer restores it
     from outside, the SDL programs do not. Every run starts on the desktop's size, the screen and
-    its output alike (the output's preferred mode is the desktop's)."""
+    its output alike."""
     started = time.monotonic()
-    while time.monotonic() - started < 2 and screen_and_output() != (desktop, desktop):
+    while time.monotonic() - started < 2 and screen_and_output()[:2] != (desktop, desktop):
         time.sleep(0.01)
-    if screen_and_output() == (desktop, desktop):
+    screen, mode, name = screen_and_output()
+    if (screen, mode) == (desktop, desktop):
         result["desktop_back_ms"] = (time.monotonic() - started) * 1000
     else:
         result["desktop_restored_by_bench"] = True
-        subprocess.run(["xrandr", "--auto"], check=False)
+        # The output's mode, with the screen sized to it; `xrandr -s` after SDL's own switch
+        # sizes the screen alone.
+        subprocess.run(["xrandr", "--output", name, "--mode", desktop], check=False)
 
 
 def run_once(command, folder, preload, stop_after_ms, log_path):
