@@ -2,8 +2,11 @@
 // sound, either raw signed 16-bit little-endian stereo at 44.1 kHz (what SDL's
 // disk audio driver writes for our audio library) or a WAV file of 16-bit PCM
 // at any rate (what ALSA's file plugin writes), and prints, one per line:
-// seconds=..., rms=... (0..1), first_sound_ms=..., and longest_gap_ms=...
-// (the longest run of near-silence after the first sound).
+// seconds=..., rms=... (0..1), first_sound_ms=..., longest_gap_ms=... (the
+// longest run of near-silence after the first sound), dropouts=... and
+// longest_dropout_ms=... (runs of exact digital silence of 5 ms or more
+// between the first and the last sound: what an output that could not
+// deliver in time leaves in a recording of its sink; the tune has none).
 //
 // Given a MODULE, it also renders that module with libopenmpt, looping, at
 // the recording's rate and prints render_match=... (-1..1): how closely the
@@ -140,21 +143,55 @@ double Correlation(const double* a, const double* b, size_t n) {
   return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : -1;
 }
 
-// The best correlation of the recording's envelope from its first sound on
-// with the render's envelope started anywhere within its first five seconds.
-double RenderMatch(const Recording& recording, long firstSound, const char* modulePath) {
+// The best correlation of the recording's envelope from its first sound to
+// its last (a recorder that runs on after the player records silence) with
+// the render's envelope started anywhere within its first five seconds.
+double RenderMatch(const Recording& recording, long firstSound, long lastSound,
+                   const char* modulePath) {
   const size_t hop = static_cast<size_t>(recording.rate) / 100;  // 10 ms
   const size_t searched = 500;                                   // five seconds of hops
   size_t frames = recording.samples.size() / 2;
   std::vector<int16_t> render;
   if (!RenderModule(modulePath, recording.rate, frames + searched * hop, &render)) return -1;
-  std::vector<double> heard = Envelope(recording.samples, static_cast<size_t>(firstSound), hop);
+  std::vector<int16_t> sounding(recording.samples.begin(),
+                                recording.samples.begin() + 2 * (lastSound + 1));
+  std::vector<double> heard = Envelope(sounding, static_cast<size_t>(firstSound), hop);
   std::vector<double> played = Envelope(render, 0, hop);
   double best = -1;
   for (size_t lag = 0; lag < searched && lag + heard.size() <= played.size(); ++lag) {
     best = std::max(best, Correlation(heard.data(), played.data() + lag, heard.size()));
   }
   return best;
+}
+
+struct Dropouts {
+  long count = 0;
+  long longestFrames = 0;
+};
+
+Dropouts FindDropouts(const Recording& recording) {
+  const long frames = static_cast<long>(recording.samples.size() / 2);
+  const long shortest = recording.rate * 5 / 1000;
+  auto zero = [&](long f) {
+    return recording.samples[2 * f] == 0 && recording.samples[2 * f + 1] == 0;
+  };
+  long first = 0, last = frames - 1;
+  while (first < frames && zero(first)) ++first;
+  while (last > first && zero(last)) --last;
+  Dropouts found;
+  long runStart = -1;
+  for (long f = first; f <= last; ++f) {
+    if (zero(f)) {
+      if (runStart < 0) runStart = f;
+      continue;
+    }
+    if (runStart >= 0 && f - runStart >= shortest) {
+      ++found.count;
+      found.longestFrames = std::max(found.longestFrames, f - runStart);
+    }
+    runStart = -1;
+  }
+  return found;
 }
 
 }  // namespace
@@ -168,7 +205,7 @@ int main(int argc, char** argv) {
   if (!ReadRecording(argv[1], &recording)) return 1;
   const int kSilence = 64;  // of 32767: below this a frame counts as silent
   long frames = static_cast<long>(recording.samples.size() / 2);
-  long firstSound = -1;
+  long firstSound = -1, lastSound = -1;
   long gapStart = -1;
   long longestGap = 0;
   double sumSquares = 0;
@@ -178,6 +215,7 @@ int main(int argc, char** argv) {
     sumSquares += double(left) * left + double(right) * right;
     if (!silent) {
       if (firstSound < 0) firstSound = f;
+      lastSound = f;
       if (gapStart >= 0 && f - gapStart > longestGap) longestGap = f - gapStart;
       gapStart = -1;
     } else if (firstSound >= 0 && gapStart < 0) {
@@ -190,8 +228,11 @@ int main(int argc, char** argv) {
   std::printf("seconds=%.3f\nrms=%.5f\nfirst_sound_ms=%ld\nlongest_gap_ms=%ld\n",
               double(frames) / rate, rms, firstSound < 0 ? -1 : firstSound * 1000 / rate,
               longestGap * 1000 / rate);
+  Dropouts dropouts = FindDropouts(recording);
+  std::printf("dropouts=%ld\nlongest_dropout_ms=%ld\n", dropouts.count,
+              dropouts.longestFrames * 1000 / rate);
   if (argc == 3) {
-    double match = firstSound < 0 ? -1 : RenderMatch(recording, firstSound, argv[2]);
+    double match = firstSound < 0 ? -1 : RenderMatch(recording, firstSound, lastSound, argv[2]);
     std::printf("render_match=%.3f\n", match);
   }
   return 0;

@@ -1,10 +1,13 @@
 // play-module [--seconds N] FILE: plays a module through the audio library
-// the way the presentation does, for N seconds or until interrupted.
+// the way the presentation does, for N seconds or until interrupted, and
+// says at its end how often the output could not deliver in time
+// ("underruns: N" on standard output).
 //
 // The output device is SDL's: SDL_AUDIODRIVER=disk with SDL_DISKAUDIOFILE=PATH
 // writes the sound to PATH as raw 16-bit signed native-endian stereo at
 // 44100 Hz (sox -t raw -r 44100 -e signed -b 16 -c 2 PATH out.wav).
 #include <bass.h>
+#include <bass_underruns.h>
 
 #include <chrono>
 #include <csignal>
@@ -61,5 +64,6 @@ int main(int argc, char** argv) {
   while (!interrupted && (seconds < 0 || std::chrono::steady_clock::now() < end)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  std::printf("underruns: %lu\n", static_cast<unsigned long>(BassOutputUnderruns()));
   return 0;
 }

@@ -3,6 +3,9 @@
 #include "core/layer_state.h"
 #include "output/audio_output.h"
 
+#include <bass_underruns.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -11,12 +14,15 @@ const DWORD kDefaultRate = 44100;
 const DWORD kHighestRate = 384000;
 
 // Stops the output before the process's libraries are torn down, as the
-// library does when it is unloaded.
+// library does when it is unloaded, and says on standard error, as
+// libraries warn, how often the sound broke off, if it did.
 void CloseOutputAtExit() {
   BassLayerState& state = LayerState();
   std::lock_guard<std::mutex> control(state.control);
   if (state.outputOpen) CloseAudioOutput();
   state.outputOpen = false;
+  uint32_t underruns = AudioOutputUnderruns();
+  if (underruns > 0) std::fprintf(stderr, "audio output: %u underruns\n", underruns);
 }
 
 }  // namespace
@@ -57,6 +63,8 @@ extern "C" BOOL WINAPI BASS_Init(int device, DWORD freq, DWORD, HWND, const void
   SetLastBassError(BASS_OK);
   return TRUE;
 }
+
+extern "C" DWORD WINAPI BassOutputUnderruns(void) { return AudioOutputUnderruns(); }
 
 #ifdef POMREL_TEST_SEAMS
 #include "testing/bass_seams.h"

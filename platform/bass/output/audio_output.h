@@ -19,4 +19,8 @@ void CloseAudioOutput();
 // through MixPlayingChannels themselves.
 void PauseAudioOutput(bool paused);
 
+// How often, since the process started, the output could not deliver a piece
+// before the device had played everything it had: each time the sound broke.
+uint32_t AudioOutputUnderruns();
+
 #endif

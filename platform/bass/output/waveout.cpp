@@ -28,6 +28,7 @@ struct WaveOutput {
 };
 
 WaveOutput* output = nullptr;
+std::atomic<uint32_t> underruns{0};
 
 void Queue(WaveOutput* out, int index) {
   WAVEHDR& header = out->headers[index];
@@ -36,9 +37,17 @@ void Queue(WaveOutput* out, int index) {
   waveOutWrite(out->device, &header, sizeof header);
 }
 
+// Every buffer the device has finished is mixed again and queued. When all
+// of them are finished at once the device had nothing left to play: an
+// underrun.
 void Feed(WaveOutput* out) {
   while (!out->stopping) {
     WaitForSingleObject(out->bufferDone, INFINITE);
+    int done = 0;
+    for (int i = 0; i < kBufferCount; ++i) {
+      if (out->headers[i].dwFlags & WHDR_DONE) ++done;
+    }
+    if (done == kBufferCount && !out->stopping) underruns.fetch_add(1);
     for (int i = 0; i < kBufferCount && !out->stopping; ++i) {
       if (out->headers[i].dwFlags & WHDR_DONE) Queue(out, i);
     }
@@ -100,3 +109,5 @@ void PauseAudioOutput(bool paused) {
     waveOutRestart(output->device);
   }
 }
+
+uint32_t AudioOutputUnderruns() { return underruns.load(); }
