@@ -96,7 +96,29 @@ def read_swap_log(path):
     return values
 
 
-def run_once(command, folder, preload, seconds, extra_env):
+class WindowWatch:
+    """When the window with this title first shows, on the monotonic clock, for players whose
+    frames the swap counter cannot see (the Windows program under Wine)."""
+
+    def __init__(self, title):
+        self.title, self.shown_ns, self.done = title, None, False
+        self.thread = threading.Thread(target=self.watch, daemon=True)
+        self.thread.start()
+
+    def watch(self):
+        while not self.done and self.shown_ns is None:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{self.title}$"],
+                                   capture_output=True, text=True).stdout.strip()
+            if found:
+                self.shown_ns = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
+            time.sleep(0.005)
+
+    def stop(self):
+        self.done = True
+        self.thread.join()
+
+
+def run_once(command, folder, preload, seconds, extra_env, window_title=None):
     log_path = os.path.join(tempfile.mkdtemp(prefix="pomrel-sound-"), "swap.log")
     env = dict(os.environ)
     env.update(extra_env)
@@ -106,15 +128,21 @@ def run_once(command, folder, preload, seconds, extra_env):
     env.pop("SDL_AUDIODRIVER", None)
     recorder = Recorder()
     recorder.wait_for_data()
+    watch = WindowWatch(window_title) if window_title else None
     player = subprocess.run(command, cwd=folder, env=env, capture_output=True, text=True, timeout=120)
     time.sleep(0.3)
     samples = recorder.stop()
+    if watch:
+        watch.stop()
     result = analyse(samples)
     result["exit_status"] = player.returncode
     # play-module always says "underruns: N"; the presentation's audio library
     # says "audio output: N underruns" at the end only when there were any.
     found = re.search(r"underruns: (\d+)|audio output: (\d+) underruns", player.stdout + player.stderr)
     result["underruns"] = int(found.group(1) or found.group(2)) if found else 0
+    if watch and watch.shown_ns and result.get("first_sound_frame") is not None:
+        result["start_after_window_ms"] = (recorder.arrival_of_frame(result["first_sound_frame"]) -
+                                           watch.shown_ns) / 1e6
     log = read_swap_log(log_path)
     if log.get("frames") and result.get("first_sound_frame") is not None:
         sound_ns = recorder.arrival_of_frame(result["first_sound_frame"])
@@ -135,6 +163,7 @@ def main():
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--load", help="stress-ng's arguments for the load the runs share")
     parser.add_argument("--env", action="append", default=[], help="NAME=VALUE for the player")
+    parser.add_argument("--window-title", help="the player's window, whose first showing is timed")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
@@ -150,12 +179,14 @@ def main():
     runs = []
     try:
         for n in range(args.runs):
-            result = run_once(args.player, args.folder, args.preload, args.seconds, extra_env)
+            result = run_once(args.player, args.folder, args.preload, args.seconds, extra_env,
+                              args.window_title)
             result.update({"player": args.name, "load": args.load or "idle", "round": n})
             runs.append(result)
             print(f"{args.name} ({args.load and 'load' or 'idle'}) run {n}: {result.get('dropouts')} dropouts, "
                   f"longest {result.get('longest_dropout_ms', 0):.0f} ms, start "
-                  f"{result.get('start_after_first_frame_ms', float('nan')):.0f} ms after the first frame, "
+                  f"{result.get('start_after_first_frame_ms', float('nan')):.0f} ms after the first frame "
+                  f"({result.get('start_after_window_ms', float('nan')):.0f} ms after the window showed), "
                   f"{result.get('fps', float('nan')):.0f} frames/s, underruns {result.get('underruns', '—')}",
                   flush=True)
     finally:

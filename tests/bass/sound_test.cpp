@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <sstream>
@@ -168,19 +169,23 @@ bool OutputThreadNice(int* nice) {
 }
 
 // SDL starts its audio thread at the time-critical priority (nice -20 where
-// the process may set it); the output's thread runs at the normal one, so
-// that it does not preempt the threads a frame is rendered with.
-TEST(AudioOutputTest, TheOutputThreadRunsAtTheNormalPriority) {
+// the process may set it); the output's thread runs at the high one (nice
+// -10): above the busy threads of a loaded machine, and without preempting
+// the threads a frame is rendered with as the time-critical one did. A
+// process that may not raise a thread's priority keeps it at the normal one.
+TEST(AudioOutputTest, TheOutputThreadRunsAtTheHighPriority) {
   ResetAudioLibrary();
   UseDummyAudio();
   ASSERT_TRUE(BASS_Init(1, 44100, 0, NULL, NULL));
+  int expected = geteuid() == 0 ? -10 : 0;
   int nice = -20;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!(OutputThreadNice(&nice) && nice == 0) && std::chrono::steady_clock::now() < deadline) {
+  while (!(OutputThreadNice(&nice) && nice == expected) &&
+         std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_TRUE(OutputThreadNice(&nice)) << "no output thread";
-  EXPECT_EQ(nice, 0);
+  EXPECT_EQ(nice, expected);
   ResetAudioLibrary();
 }
 

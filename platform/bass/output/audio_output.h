@@ -19,6 +19,11 @@ void CloseAudioOutput();
 // through MixPlayingChannels themselves.
 void PauseAudioOutput(bool paused);
 
+// Drops what the device still holds to play, where the platform can, so that
+// what the mixer renders next is heard at once: for the first channel to
+// start, while the output has been playing silence.
+void RestartAudioOutput();
+
 // How often, since the process started, the output could not deliver a piece
 // before the device had played everything it had: each time the sound broke.
 uint32_t AudioOutputUnderruns();

@@ -153,4 +153,8 @@ void PauseAudioOutput(bool paused) {
   SDL_PauseAudioDevice(output, paused ? 1 : 0);
 }
 
+// SDL gives no way to drop what it has handed to the device: at most a piece
+// of silence (93 ms) and PulseAudio's own buffer are heard before the music.
+void RestartAudioOutput() {}
+
 uint32_t AudioOutputUnderruns() { return underruns.load(); }

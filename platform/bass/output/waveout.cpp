@@ -24,6 +24,7 @@ struct WaveOutput {
   WAVEHDR headers[kBufferCount] = {};
   std::vector<int16_t> samples[kBufferCount];
   std::atomic<bool> stopping{false};
+  std::atomic<bool> restarting{false};
   std::thread feeder;
 };
 
@@ -43,6 +44,12 @@ void Queue(WaveOutput* out, int index) {
 void Feed(WaveOutput* out) {
   while (!out->stopping) {
     WaitForSingleObject(out->bufferDone, INFINITE);
+    if (out->restarting.exchange(false)) {
+      // Every queued buffer comes back at once, and all are mixed anew.
+      waveOutReset(out->device);
+      for (int i = 0; i < kBufferCount && !out->stopping; ++i) Queue(out, i);
+      continue;
+    }
     int done = 0;
     for (int i = 0; i < kBufferCount; ++i) {
       if (out->headers[i].dwFlags & WHDR_DONE) ++done;
@@ -108,6 +115,12 @@ void PauseAudioOutput(bool paused) {
   } else {
     waveOutRestart(output->device);
   }
+}
+
+void RestartAudioOutput() {
+  if (output == nullptr) return;
+  output->restarting = true;
+  SetEvent(output->bufferDone);
 }
 
 uint32_t AudioOutputUnderruns() { return underruns.load(); }
