@@ -5,6 +5,7 @@
 #                   LABELS label...
 #                   TIMEOUT seconds
 #                   [SCREEN WxHxD | XORG CONFIG_NAME | WESTON]
+#                   [PULSEAUDIO]
 #                   [EACH_CASE]
 #                   [ENVIRONMENT variable=value...]
 #                   [PROPERTIES property value...])
@@ -16,10 +17,11 @@
 # with real display modes, from scripts/xorg/CONFIG_NAME.conf
 # (scripts/with-xorg), and adds x11 and xorg; WESTON on the XWayland server
 # of its own headless weston (scripts/with-weston), and adds x11 and
-# wayland. EACH_CASE registers every case of
-# a GoogleTest program as a test of its own, named name.Suite.Case, each run in
-# a fresh process: for programs whose cases each need the process's state as
-# it is at start. PROPERTIES are further CTest properties (fixtures, resource
+# wayland. PULSEAUDIO runs it, on that display, beside a PulseAudio server of
+# its own with a null sink (scripts/with-pulseaudio), and adds pulseaudio.
+# EACH_CASE registers every case of a GoogleTest program as a test of its
+# own, named name.Suite.Case, each run in a fresh process: for programs whose
+# cases each need the process's state as it is at start. PROPERTIES are further CTest properties (fixtures, resource
 # locks). Every test runs in the binary folder it is registered in.
 
 include(GoogleTest)
@@ -27,9 +29,10 @@ include(GoogleTest)
 set(POMREL_WITH_XVFB ${CMAKE_SOURCE_DIR}/scripts/with-xvfb)
 set(POMREL_WITH_XORG ${CMAKE_SOURCE_DIR}/scripts/with-xorg)
 set(POMREL_WITH_WESTON ${CMAKE_SOURCE_DIR}/scripts/with-weston)
+set(POMREL_WITH_PULSEAUDIO ${CMAKE_SOURCE_DIR}/scripts/with-pulseaudio)
 
 function(pomrel_add_test)
-  cmake_parse_arguments(ARG "EACH_CASE;WESTON" "NAME;TIMEOUT;SCREEN;XORG"
+  cmake_parse_arguments(ARG "EACH_CASE;WESTON;PULSEAUDIO" "NAME;TIMEOUT;SCREEN;XORG"
                         "COMMAND;LABELS;ENVIRONMENT;PROPERTIES" ${ARGN})
   if(NOT ARG_NAME OR NOT ARG_COMMAND OR NOT ARG_LABELS OR NOT ARG_TIMEOUT)
     message(FATAL_ERROR "pomrel_add_test needs NAME, COMMAND, LABELS and TIMEOUT")
@@ -45,6 +48,10 @@ function(pomrel_add_test)
   elseif(ARG_WESTON)
     list(APPEND labels x11 wayland)
     set(launcher ${POMREL_WITH_WESTON})
+  endif()
+  if(ARG_PULSEAUDIO)
+    list(APPEND labels pulseaudio)
+    list(APPEND launcher ${POMREL_WITH_PULSEAUDIO})
   endif()
   list(REMOVE_DUPLICATES labels)
   list(POP_FRONT ARG_COMMAND program)

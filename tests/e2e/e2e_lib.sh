@@ -96,6 +96,9 @@ nothing_left_running() {
 # user's), all empty unless a case sets them.
 pomrel_env=()
 pomrel_preload=""
+# How pomrel's sound leaves it: by default into a file, through SDL's disk
+# audio driver.
+pomrel_audio=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw")
 pomrel_prefix=()
 
 # The sourcing script sets box_recorder to tests/e2e/box_recorder.c's library
@@ -107,8 +110,7 @@ start_pomrel() {
   preload="$(echo $preload)"
   local preloading=()
   [ -n "$preload" ] && preloading=(LD_PRELOAD="$preload")
-  (cd "$work" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
-    "${preloading[@]}" POMREL_BOX_RECORD="$work/boxes.log" \
+  (cd "$work" && exec env "${pomrel_audio[@]}" "${preloading[@]}" POMREL_BOX_RECORD="$work/boxes.log" \
     "${pomrel_env[@]}" "${pomrel_prefix[@]}" "$pomrel" \
     >"$work/stdout.log" 2>"$work/stderr.log") &
   pid=$!

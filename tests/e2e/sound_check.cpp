@@ -11,7 +11,8 @@
 // Given a MODULE, it also renders that module with libopenmpt, looping, at
 // the recording's rate and prints render_match=... (-1..1): how closely the
 // recording's loudness from its first sound on follows the render's, at the
-// best start within the first five seconds. The recording of a player that
+// best start within the first five seconds. In place of the module it takes a
+// WAV file of a render by another player (openmpt123 --render). The recording of a player that
 // plays the module is 0.9 or more; another module or noise is far below.
 #include <libopenmpt/libopenmpt.h>
 
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "file_bytes.h"
@@ -88,9 +90,8 @@ bool ReadRecording(const char* path, Recording* out) {
   return true;
 }
 
-bool RenderModule(const char* path, int rate, size_t frames, std::vector<int16_t>* out) {
-  std::vector<unsigned char> data;
-  if (!ReadWholeFile(path, &data)) return false;
+bool RenderModule(const std::vector<unsigned char>& data, const char* path, int rate,
+                  size_t frames, std::vector<int16_t>* out) {
   openmpt_module* module =
       openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent, nullptr,
                                          nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -109,6 +110,26 @@ bool RenderModule(const char* path, int rate, size_t frames, std::vector<int16_t
     done += rendered;
   }
   openmpt_module_destroy(module);
+  return true;
+}
+
+// What the recording is compared with: a WAV file that holds a render of the
+// module by another player (openmpt123's, at the recording's rate), or the
+// module itself, rendered here.
+bool ReadRender(const char* path, int rate, size_t frames, std::vector<int16_t>* out) {
+  std::vector<unsigned char> file;
+  if (!ReadWholeFile(path, &file)) return false;
+  if (file.size() < 4 || std::memcmp(file.data(), "RIFF", 4) != 0) {
+    return RenderModule(file, path, rate, frames, out);
+  }
+  Recording render;
+  if (!ReadWav(file, &render)) return false;
+  if (render.rate != rate) {
+    std::fprintf(stderr, "sound-check: the render %s is at %d Hz, the recording at %d Hz\n", path,
+                 render.rate, rate);
+    return false;
+  }
+  *out = std::move(render.samples);
   return true;
 }
 
@@ -152,7 +173,7 @@ double RenderMatch(const Recording& recording, long firstSound, long lastSound,
   const size_t searched = 500;                                   // five seconds of hops
   size_t frames = recording.samples.size() / 2;
   std::vector<int16_t> render;
-  if (!RenderModule(modulePath, recording.rate, frames + searched * hop, &render)) return -1;
+  if (!ReadRender(modulePath, recording.rate, frames + searched * hop, &render)) return -1;
   std::vector<int16_t> sounding(recording.samples.begin(),
                                 recording.samples.begin() + 2 * (lastSound + 1));
   std::vector<double> heard = Envelope(sounding, static_cast<size_t>(firstSound), hop);
@@ -198,7 +219,7 @@ Dropouts FindDropouts(const Recording& recording) {
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: sound-check RECORDING [MODULE]\n");
+    std::fprintf(stderr, "usage: sound-check RECORDING [MODULE|RENDER.wav]\n");
     return 2;
   }
   Recording recording;

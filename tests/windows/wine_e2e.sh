@@ -3,8 +3,10 @@
 # under scripts/with-xvfb), checked as the Linux program's are:
 #   wine_e2e.sh CASE PACKAGE_ZIP TOOLS_DIR WINE_PREFIX
 # The package is unzipped into the work folder and its pomrel.exe runs there.
-# The sound goes through ALSA's file plugin into a WAV file. CASE is one of
-# the functions named case_* in ../e2e/presentation_cases.sh and below.
+# The sound goes through ALSA's file plugin into a WAV file, or in the sound
+# server's cases (under scripts/with-pulseaudio) through Wine's PulseAudio
+# driver. CASE is one of the functions named case_* in
+# ../e2e/presentation_cases.sh, ../e2e/sound_server_cases.sh and below.
 set -u
 case_name="$1"
 package_zip="$2"
@@ -17,6 +19,7 @@ presentation="$unpacked"
 . "$(dirname "$0")/../e2e/e2e_lib.sh"
 boxes_logged=no
 . "$(dirname "$0")/../e2e/presentation_cases.sh"
+. "$(dirname "$0")/../e2e/sound_server_cases.sh"
 sound_file="$work/sound.wav"
 . "$(dirname "$0")/wine_env.sh" "$prefix"
 cp "$unpacked/pomrel.exe" "$unpacked/README.txt" "$work/"
@@ -41,11 +44,39 @@ client_box() {
 # Wine keeps a server and its desktop process for each prefix; every case
 # leaves none behind for the next.
 end_wine() {
-  cleanup
+  stop_sound_helpers
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
   "$wineserver" -k 2>/dev/null
   "$wineserver" -w 2>/dev/null
+  cleanup
+}
+
+# On the sound server, through Wine's own PulseAudio driver: in a copy of the
+# run's prefix set to that driver, so that the shared one stays on ALSA.
+use_sound_server() {
+  cp -a "$prefix" "$work/pulse-prefix" || return 1
+  export WINEPREFIX="$work/pulse-prefix"
+  "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Audio /d pulse /f >/dev/null 2>&1
+  "$wineserver" -w
 }
 trap end_wine EXIT
+
+# Wine's PulseAudio driver keeps its clock running through a break of the
+# sink and hands the buffers back as if they had played, so waveOut never
+# sees the sink run dry: the output's count stays 0 where the recording has
+# the stalls' dropouts. The program plays on all the same.
+case_sound_server_stalled() {
+  use_sound_server
+  start_recording
+  start_pomrel
+  find_window 'pomrel!' >/dev/null || { fail "the window appears"; return; }
+  stall_three_times
+  wait_for_end 40
+  stop_recording
+  check "it ends by itself with status 0" [ "$exit_status" -eq 0 ]
+  check "the recording has a dropout at each stall" [ "$(recording_value dropouts)" -ge 3 ]
+  underruns_reported 0 "$work/stderr.log" || true
+}
 
 case_no_sound_device() {
   use_alsa_capture "$work/home" none

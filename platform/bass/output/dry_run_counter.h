@@ -1,0 +1,42 @@
+// Whether SDL's device ran dry before it was handed its next piece, judged
+// from when SDL's callback asked for the pieces: SDL reports no underrun.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// A device plays in real time: what it has played by now is at most what it
+// was given, and, while it never ran dry, the time since it started. How far
+// the time runs ahead of what was given stays within a band of the device's
+// own: about one piece behind on PulseAudio, which holds about a piece when
+// the next is asked for, give or take the 10 to 15 ms its requests vary by;
+// level on SDL's disk driver. A device that ran dry stopped meanwhile, and the
+// whole band moves up by as long as it stopped. So the band's floor, the least
+// of the last sixteen pieces, is held against the floor it had: a floor 5 ms
+// or more higher counts once, and the clock starts again from there. The
+// floor may creep up by 0.5 %, as a device's clock may run slower and a busy
+// machine asks later. The first piece is given before the device starts, so
+// the clock starts at the second, and the band settles over a second.
+class DryRunCounter {
+ public:
+  // Forgets the device's history: it starts again with the next piece.
+  void Restart() { pieces_ = lastBreak_ = 0; }
+
+  // A piece of `frames` asked for at `seconds` (any steady clock); true when
+  // the device ran dry before it, once for each break.
+  bool Piece(double seconds, size_t frames, int rate);
+
+ private:
+  static constexpr double kSettleSeconds = 1.0;
+  static constexpr double kShortestDryRun = 0.005;
+  static constexpr double kCreep = 5e-3;
+  static constexpr uint64_t kSameBreakPieces = 6;
+  uint64_t pieces_ = 0;
+  uint64_t lastBreak_ = 0;
+  uint64_t delivered_ = 0;
+  double start_ = 0;
+  double floor_ = 0;
+  double floorAt_ = 0;
+  std::array<double, 16> recent_ = {};
+};
