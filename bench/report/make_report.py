@@ -262,12 +262,39 @@ def chart(comparisons, path):
         f.write("\n".join(out) + "\n")
 
 
+def sound_section(runs, notes):
+    """Each player's runs on the sound server, idle and under load, in the order they ran."""
+    lines = ["## Sound on a real server", "", notes["sections"]["sound"], "",
+             "| player | machine | runs | runs with a dropout | dropouts | longest (ms) | underruns counted | "
+             "music after the first frame (ms, median) | frame rate (frames/s, median) |",
+             "|---|---|---:|---:|---:|---:|---:|---:|---:|"]
+    groups = {}
+    for run in runs:
+        groups.setdefault((run["player"], run["load"]), []).append(run)
+    for (player, load), chosen in groups.items():
+        def median_of(key, digits):
+            values = [r[key] for r in chosen if r.get(key) is not None]
+            return fmt(statistics.median(values), digits) if values else "—"
+        counted = [r["underruns"] for r in chosen if r.get("underruns") is not None]
+        lines.append(
+            f"| {player} | {'idle' if load == 'idle' else 'loaded'} | {len(chosen)} | "
+            f"{sum(1 for r in chosen if r['dropouts'])} | {sum(r['dropouts'] for r in chosen)} | "
+            f"{fmt(max(r['longest_dropout_ms'] for r in chosen), 0)} | "
+            f"{sum(counted) if counted else '—'} | {median_of('start_after_first_frame_ms', 0)} | "
+            f"{median_of('fps', 0)} |")
+    loads = sorted({run["load"] for run in runs if run["load"] != "idle"})
+    if loads:
+        lines += ["", "The load: `stress-ng " + "`, `stress-ng ".join(loads) + "`."]
+    return lines + ["", notes["sections"]["sound_tradeoff"]]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--decode", required=True)
     parser.add_argument("--audio", required=True)
     parser.add_argument("--runs", required=True)
     parser.add_argument("--desktop-runs", help="the program runs' JSON on a desktop with real modes")
+    parser.add_argument("--sound", help="JSON of bench/sound_runs")
     parser.add_argument("--tools", required=True, help="JSON of bench/tool_runs")
     parser.add_argument("--hostile", required=True, help="JSON of bench/tool_runs on the hostile files")
     parser.add_argument("--hostile-folder", required=True, help="where the hostile files are")
@@ -369,6 +396,9 @@ def main():
     md.append(f"| | bare (for comparison) | {fmt(bare_share.median)} | {bare_share.spread()} | | | |")
     md.append(f"| | limit: 2 % of a core | 2.00 | | {fmt(share.ratio)} | < 1.00 | {verdict(share)} |")
     md.append("")
+    if args.sound:
+        with open(args.sound) as f:
+            md += sound_section(json.load(f)["runs"], notes) + [""]
 
     missed = [c for c in comparisons if c.met() is False]
     md += ["## Targets", ""]

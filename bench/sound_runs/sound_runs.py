@@ -16,6 +16,7 @@ import array
 import json
 import os
 import re
+import shlex
 import subprocess
 import tempfile
 import threading
@@ -118,7 +119,7 @@ class WindowWatch:
         self.thread.join()
 
 
-def run_once(command, folder, preload, seconds, extra_env, window_title=None):
+def run_once(command, folder, preload, seconds, extra_env, window_title=None, uncounted=False):
     log_path = os.path.join(tempfile.mkdtemp(prefix="pomrel-sound-"), "swap.log")
     env = dict(os.environ)
     env.update(extra_env)
@@ -139,7 +140,7 @@ def run_once(command, folder, preload, seconds, extra_env, window_title=None):
     # play-module always says "underruns: N"; the presentation's audio library
     # says "audio output: N underruns" at the end only when there were any.
     found = re.search(r"underruns: (\d+)|audio output: (\d+) underruns", player.stdout + player.stderr)
-    result["underruns"] = int(found.group(1) or found.group(2)) if found else 0
+    result["underruns"] = int(found.group(1) or found.group(2)) if found else (None if uncounted else 0)
     if watch and watch.shown_ns and result.get("first_sound_frame") is not None:
         result["start_after_window_ms"] = (recorder.arrival_of_frame(result["first_sound_frame"]) -
                                            watch.shown_ns) / 1e6
@@ -155,7 +156,7 @@ def run_once(command, folder, preload, seconds, extra_env, window_title=None):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--player", required=True, nargs="+", help="the command that plays")
+    parser.add_argument("--player", required=True, help="the command that plays, split as a shell would")
     parser.add_argument("--name", required=True)
     parser.add_argument("--folder", required=True)
     parser.add_argument("--preload", help="the swap counter, for programs that present frames")
@@ -164,10 +165,12 @@ def main():
     parser.add_argument("--load", help="stress-ng's arguments for the load the runs share")
     parser.add_argument("--env", action="append", default=[], help="NAME=VALUE for the player")
     parser.add_argument("--window-title", help="the player's window, whose first showing is timed")
+    parser.add_argument("--uncounted", action="store_true", help="the player counts no underruns (paplay)")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
     extra_env = dict(item.split("=", 1) for item in args.env)
+    args.player = shlex.split(args.player)
     if "/" in args.player[0]:
         args.player[0] = os.path.abspath(args.player[0])
     stress = None
@@ -180,7 +183,7 @@ def main():
     try:
         for n in range(args.runs):
             result = run_once(args.player, args.folder, args.preload, args.seconds, extra_env,
-                              args.window_title)
+                              args.window_title, args.uncounted)
             result.update({"player": args.name, "load": args.load or "idle", "round": n})
             runs.append(result)
             print(f"{args.name} ({args.load and 'load' or 'idle'}) run {n}: {result.get('dropouts')} dropouts, "

@@ -90,8 +90,8 @@ bool ReadRecording(const char* path, Recording* out) {
   return true;
 }
 
-bool RenderModule(const std::vector<unsigned char>& data, const char* path, int rate,
-                  size_t frames, std::vector<int16_t>* out) {
+bool RenderModule(const std::vector<unsigned char>& data, const char* path, int rate, size_t frames,
+                  std::vector<int16_t>* out) {
   openmpt_module* module =
       openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent, nullptr,
                                          nullptr, nullptr, nullptr, nullptr, nullptr);

@@ -5,7 +5,8 @@
 # output could not deliver in time. The tune itself has none.
 #
 # The sourcing script has sourced e2e_lib.sh and may replace use_sound_server
-# (the Windows program reaches the server through Wine's own driver).
+# (the Windows program reaches the server through Wine's own driver) and
+# stalls_counted.
 
 use_sound_server() { pomrel_audio=(SDL_AUDIODRIVER=pulseaudio); }
 
@@ -58,12 +59,19 @@ render_of_the_module() {
 
 recording_value() { "$tools/sound-check" "$sound_file" "$(render_of_the_module)" | sed -n "s/^$1=//p"; }
 
-recording_follows_the_render() {
+recording_follows_the_render() {  # recording_follows_the_render [LEAST_MATCH]
   local rms match
   rms="$(recording_value rms)"
   match="$(recording_value render_match)"
   echo "  recorded $(recording_value seconds) s, rms $rms, match with openmpt123's render $match"
-  awk -v r="$rms" -v m="$match" 'BEGIN { exit !(r > 0.01 && m > 0.9) }'
+  awk -v r="$rms" -v m="$match" -v least="${1:-0.9}" 'BEGIN { exit !(r > 0.01 && m > least) }'
+}
+
+# How a recording of the whole tune is judged: it follows the render and has
+# no dropout. The sourcing script may replace it (Wine's driver, wine_e2e.sh).
+tune_plays_through() {  # tune_plays_through [WHERE]
+  check "the recording follows a render of the module" recording_follows_the_render
+  check "the tune has no dropout${1:+ $1}" dropouts_recorded 0
 }
 
 dropouts_recorded() {  # dropouts_recorded COUNT
@@ -111,13 +119,12 @@ presentation_plays_through() {
   wait_for_end 40
   stop_recording
   check "it ends by itself with status 0" [ "$exit_status" -eq 0 ]
-  check "the recording follows a render of the module" recording_follows_the_render
 }
 
 case_sound_server() {
   use_sound_server
   presentation_plays_through || return
-  check "the tune has no dropout" dropouts_recorded 0
+  tune_plays_through
   check "the output counted no underrun" underruns_reported 0 "$work/stderr.log"
 }
 
@@ -127,7 +134,7 @@ case_sound_server_loaded() {
   skip_unless_the_control_plays_through
   presentation_plays_through || return
   stop_load
-  check "the tune has no dropout on the busy machine" dropouts_recorded 0
+  tune_plays_through "on the busy machine"
   check "the output counted no underrun" underruns_reported 0 "$work/stderr.log"
 }
 
@@ -146,8 +153,7 @@ case_sound_server_toggle() {
   wait_for_end 30
   stop_recording
   check "it ends by itself with status 0" [ "$exit_status" -eq 0 ]
-  check "the recording follows a render of the module" recording_follows_the_render
-  check "the tune has no dropout at the rebuilds" dropouts_recorded 0
+  tune_plays_through "at the rebuilds"
 }
 
 # Three stalls of the whole program that no buffer covers: the sink runs dry
@@ -162,8 +168,12 @@ case_sound_server_stalled() {
   wait_for_end 40
   stop_recording
   check "it ends by itself with status 0" [ "$exit_status" -eq 0 ]
-  counted_as_recorded "$(sed -n 's/^audio output: \([0-9]*\) underruns$/\1/p' "$work/stderr.log")"
+  stalls_counted "$(sed -n 's/^audio output: \([0-9]*\) underruns$/\1/p' "$work/stderr.log")"
 }
+
+# How the output's count is held against the recording's dropouts; the
+# sourcing script may replace it where the count cannot see the stalls.
+stalls_counted() { counted_as_recorded "$1"; }
 
 stall_three_times() {
   local stall

@@ -12,7 +12,9 @@ bool DryRunCounter::Piece(double seconds, size_t frames, int rate) {
   delivered_ += frames;
   if (pieces_ == 2) recent_.fill(ahead);
   recent_[pieces_ % recent_.size()] = ahead;
-  double bandFloor = *std::min_element(recent_.begin(), recent_.end());
+  auto band = std::minmax_element(recent_.begin(), recent_.end());
+  double bandFloor = *band.first;
+  double bandWidth = *band.second - *band.first;
   if (seconds - start_ < kSettleSeconds) {
     floor_ = bandFloor;
     floorAt_ = seconds;
@@ -21,7 +23,7 @@ bool DryRunCounter::Piece(double seconds, size_t frames, int rate) {
   floor_ = std::min(floor_ + (seconds - floorAt_) * rate * kCreep, bandFloor);
   floorAt_ = seconds;
   double stopped = bandFloor - floor_;
-  if (stopped < kShortestDryRun * rate) return false;
+  if (stopped < kShortestDryRun * rate + bandWidth) return false;
   // A device that ran dry waits to fill up again before it plays on, which
   // moves the band a second time: within a few pieces that is the same break.
   bool newBreak = pieces_ > lastBreak_ + kSameBreakPieces;

@@ -9,15 +9,18 @@
 // A device plays in real time: what it has played by now is at most what it
 // was given, and, while it never ran dry, the time since it started. How far
 // the time runs ahead of what was given stays within a band of the device's
-// own: about one piece behind on PulseAudio, which holds about a piece when
-// the next is asked for, give or take the 10 to 15 ms its requests vary by;
-// level on SDL's disk driver. A device that ran dry stopped meanwhile, and the
-// whole band moves up by as long as it stopped. So the band's floor, the least
-// of the last sixteen pieces, is held against the floor it had: a floor 5 ms
-// or more higher counts once, and the clock starts again from there. The
-// floor may creep up by 0.5 %, as a device's clock may run slower and a busy
-// machine asks later. The first piece is given before the device starts, so
-// the clock starts at the second, and the band settles over a second.
+// own. On PulseAudio the requests follow the sink's blocks: they alternate
+// between two values a block apart (about 13 ms on a null sink), and the
+// pair may move by a block, up or down, without the sink running dry. SDL's
+// disk driver keeps the band level. A device that ran dry stopped meanwhile,
+// and the whole band moves up by as long as it stopped. So the band's floor,
+// the least of the last sixteen pieces, is held against the floor it had: a
+// floor higher by 5 ms more than the band is wide counts once, and the clock
+// starts again from there. Breaks shorter than the band is wide go uncounted:
+// the requests cannot tell them from the sink's own steps. The floor may
+// creep up by 0.5 %, as a device's clock may run slower and a busy machine
+// asks later. The first piece is given before the device starts, so the
+// clock starts at the second, and the band settles over a second.
 class DryRunCounter {
  public:
   // Forgets the device's history: it starts again with the next piece.
