@@ -216,10 +216,16 @@ case_no_sound_server() {
   use_sound_server
   export PULSE_SERVER="unix:$work/no-server-here"
   start_pomrel
+  goes_on_in_silence_after_the_device_boxes
+}
+
+# The device's box and the load's, each dismissed, then the picture and the
+# end by itself.
+goes_on_in_silence_after_the_device_boxes() {
   dismiss_box "Bass error!" || fail "the box 'Can't init bass :/' appears"
   dismiss_box "Bass error" || fail "the load's box follows"
   local window
-  window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
+  window="$(find_window 'pomrel!')" || { fail "the window appears"; return 1; }
   check "the picture is shown" eventually 8 shows_picture "$window"
   wait_for_end 30
   check "it still ends by itself with status 0" [ "$exit_status" -eq 0 ]

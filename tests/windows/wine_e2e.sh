@@ -84,13 +84,7 @@ stalls_counted() {
 case_no_sound_device() {
   use_alsa_capture "$work/home" none
   start_pomrel
-  dismiss_box "Bass error!" || fail "the box 'Can't init bass :/' appears"
-  dismiss_box "Bass error" || fail "the load's box follows"
-  local window
-  window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
-  check "the picture is shown" eventually 8 shows_picture "$window"
-  wait_for_end 25
-  check "it still ends by itself with status 0" [ "$exit_status" -eq 0 ]
+  goes_on_in_silence_after_the_device_boxes || return
   check "nothing was played" [ ! -s "$sound_file" ]
 }
 
