@@ -262,9 +262,12 @@ def chart(comparisons, path):
         f.write("\n".join(out) + "\n")
 
 
-def sound_section(runs, notes):
+def sound_section(runs, notes, apart):
     """Each player's runs on the sound server, idle and under load, in the order they ran."""
-    lines = ["## Sound on a real server", "", notes["sections"]["sound"], "",
+    intro = notes["sections"]["sound"]
+    if apart:
+        intro += " These runs were made apart from the rest of this report, after it, on the same machine."
+    lines = ["## Sound on a real server", "", intro, "",
              "| player | machine | runs | runs with a dropout | dropouts | longest (ms) | underruns counted | "
              "music after the first frame (ms, median) | frame rate (frames/s, median) |",
              "|---|---|---:|---:|---:|---:|---:|---:|---:|"]
@@ -295,6 +298,7 @@ def main():
     parser.add_argument("--runs", required=True)
     parser.add_argument("--desktop-runs", help="the program runs' JSON on a desktop with real modes")
     parser.add_argument("--sound", help="JSON of bench/sound_runs")
+    parser.add_argument("--sound-apart", action="store_true", help="the sound runs were made apart from the rest")
     parser.add_argument("--tools", required=True, help="JSON of bench/tool_runs")
     parser.add_argument("--hostile", required=True, help="JSON of bench/tool_runs on the hostile files")
     parser.add_argument("--hostile-folder", required=True, help="where the hostile files are")
@@ -398,7 +402,7 @@ def main():
     md.append("")
     if args.sound:
         with open(args.sound) as f:
-            md += sound_section(json.load(f)["runs"], notes) + [""]
+            md += sound_section(json.load(f)["runs"], notes, args.sound_apart) + [""]
 
     missed = [c for c in comparisons if c.met() is False]
     md += ["## Targets", ""]

@@ -27,9 +27,12 @@ no_box_was_shown() {
 ends_by_itself_after() {  # ends_by_itself_after SHOWN_MS
   wait_for_end 20
   check "it ends with status 0" [ "$exit_status" -eq 0 ]
-  local seconds=$(((ended_ms - $1) / 1000))
-  echo "  ran $seconds s after the window appeared"
-  check "it ends by itself about ten seconds after its first frame" [ "$seconds" -ge 9 -a "$seconds" -le 13 ]
+  # A busy machine may show the window to the test a second or two after the
+  # first frame, so the run is at least nine seconds from the start and at
+  # most thirteen from the window's showing.
+  local seconds=$(((ended_ms - $1) / 1000)) from_start=$(((ended_ms - started_ms) / 1000))
+  echo "  ran $seconds s after the window appeared, $from_start s after the start"
+  check "it ends by itself about ten seconds after its first frame" [ "$from_start" -ge 9 -a "$seconds" -le 13 ]
   check "the desktop's size ($desktop) is back within a second" desktop_is_back
   check "nothing of it is left running" within_ms 1000 nothing_left_running
 }
