@@ -59,7 +59,7 @@ TEST_F(DoubleTest, RecordsEveryCallWithReadableArgumentsInOrder) {
   EXPECT_EQ(win32_double::Boxes()[0].caption, "Error");
   EXPECT_EQ(win32_double::Boxes()[0].type, static_cast<UINT>(MB_ICONWARNING));
 
-  std::vector<win32_double::WindowInfo> windows = win32_double::Windows();
+  std::vector<win32_double::WindowSummary> windows = win32_double::Windows();
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(windows[0].handle, window);
   EXPECT_EQ(windows[0].style, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));

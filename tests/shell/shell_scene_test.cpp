@@ -74,7 +74,7 @@ TEST_F(ShellSceneTest, F1RebuildsTheWindowOnceInTheOtherModeAndF1AgainReturns) {
               if (swap == 5) Press(VK_ESCAPE);
             }),
             0);
-  std::vector<win32_double::WindowInfo> windows = win32_double::Windows();
+  std::vector<win32_double::WindowSummary> windows = win32_double::Windows();
   ASSERT_EQ(windows.size(), 3u);
   EXPECT_EQ(windows[0].style, DWORD(WS_POPUP));
   EXPECT_EQ(windows[1].style, DWORD(WS_OVERLAPPEDWINDOW));

@@ -103,7 +103,7 @@ TEST_F(ShellTest, SuccessfulStartMakesTheFullScreenWindowInOrderAndTearsItDown) 
   EXPECT_EQ(mode.dmFields, 0x1C0000u);
   EXPECT_EQ(mode.dmDisplayFrequency, 0u);
 
-  std::vector<win32_double::WindowInfo> windows = win32_double::Windows();
+  std::vector<win32_double::WindowSummary> windows = win32_double::Windows();
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(windows[0].exStyle, DWORD(WS_EX_APPWINDOW | WS_EX_TOPMOST));
   EXPECT_EQ(windows[0].style, DWORD(WS_POPUP));
@@ -141,7 +141,7 @@ TEST_F(ShellTest, WindowedStartAdjustsTheRectangleSoTheClientAreaIs800By600) {
     if (frame == 1) TerminateApplication(scriptedScene.window);
   };
   EXPECT_EQ(RunWinMain(), 0);
-  std::vector<win32_double::WindowInfo> windows = win32_double::Windows();
+  std::vector<win32_double::WindowSummary> windows = win32_double::Windows();
   ASSERT_EQ(windows.size(), 2u);
   RECT adjusted = {0, 0, 800, 600};
   AdjustWindowRectEx(&adjusted, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW);
@@ -188,7 +188,8 @@ TEST_P(CreationFailureTest, ReleasesExactlyWhatExistsAndEndsTheProgram) {
   EXPECT_EQ(scriptedScene.events.size(), 0u) << "neither SceneStart nor SceneStop runs";
   EXPECT_EQ(win32_double::LiveContexts(), 0);
   EXPECT_EQ(win32_double::LiveDeviceContexts(), 0);
-  for (const win32_double::WindowInfo& window : win32_double::Windows()) EXPECT_FALSE(window.alive);
+  for (const win32_double::WindowSummary& window : win32_double::Windows())
+    EXPECT_FALSE(window.alive);
   // The changed display mode and the hidden cursor are left as they are.
   EXPECT_EQ(CountCalls("ChangeDisplaySettingsA"), 1);
   EXPECT_EQ(win32_double::CursorCounter(), -1);
@@ -221,7 +222,7 @@ TEST_F(ShellTest, RefusedModeSwitchShowsTheBoxAndMakesAnUnadjustedWindow) {
   EXPECT_EQ(Boxes()[0].text, "Mode Switch Failed.\nRunning In Windowed Mode.");
   EXPECT_EQ(Boxes()[0].caption, "Error");
   EXPECT_EQ(Boxes()[0].type, UINT(MB_OK | MB_ICONWARNING));
-  std::vector<win32_double::WindowInfo> windows = win32_double::Windows();
+  std::vector<win32_double::WindowSummary> windows = win32_double::Windows();
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(windows[0].style, DWORD(WS_OVERLAPPEDWINDOW));
   EXPECT_EQ(windows[0].exStyle, DWORD(WS_EX_APPWINDOW));

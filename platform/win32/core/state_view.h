@@ -1,8 +1,8 @@
 // What tests and the scripted backend may read of the core's state, and the
 // reset that puts it back to how a process starts. Nothing here changes what
 // an operation does.
-#ifndef POMREL_PLATFORM_WIN32_CORE_INSPECTION_H
-#define POMREL_PLATFORM_WIN32_CORE_INSPECTION_H
+#ifndef POMREL_PLATFORM_WIN32_CORE_STATE_VIEW_H
+#define POMREL_PLATFORM_WIN32_CORE_STATE_VIEW_H
 
 #include <windows.h>
 

@@ -95,7 +95,7 @@ int LiveDeviceContexts() { return win32_core::DeviceContextsHeld(); }
 int CursorCounter() { return win32_core::CursorCounter(); }
 HGLRC CurrentContext() { return win32_core::CurrentGlContext(); }
 
-std::vector<WindowInfo> Windows() { return win32_core::WindowHistory(); }
+std::vector<WindowSummary> Windows() { return win32_core::WindowHistory(); }
 
 std::string FormatPointer(const void* pointer) { return win32_core::FormatPointer(pointer); }
 std::string FormatHex(uint64_t value) { return win32_core::FormatHex(value); }

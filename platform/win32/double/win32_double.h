@@ -87,8 +87,8 @@ const std::vector<Box>& Boxes();
 
 // Every window made since Reset, in creation order; width and height are the
 // outer size CreateWindowExA was given.
-using WindowInfo = win32_core::WindowSummary;
-std::vector<WindowInfo> Windows();
+using win32_core::WindowSummary;
+std::vector<WindowSummary> Windows();
 
 int LiveContexts();        // made by wglCreateContext and not deleted
 int LiveDeviceContexts();  // got by GetDC and not released

@@ -1,3 +1,5 @@
+// Whether the program runs on and which mode it wants, and the two requests
+// that the scene and the window procedure make of the shell.
 #include "display_records.h"
 
 int32_t isRunning = 0;
