@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "core/layer_state.h"
 #include "testing/bass_seams.h"
 
 static const size_t kSecondOfFrames = 44100;
@@ -20,15 +19,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-// The library keeps every loaded module for the life of the process, as the
-// presentation needs; between inputs the harness frees them.
-static void ForgetModules() {
-  BassLayerState& state = LayerState();
-  std::lock_guard<std::mutex> mix(state.mix);
-  for (auto& entry : state.channels) openmpt_module_destroy(entry.second.module);
-  state.channels.clear();
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;  // from memory a length of 0 is a wrong argument, not a module
   HMUSIC music = BASS_MusicLoad(TRUE, data, 0, (DWORD)size, BASS_MUSIC_LOOP, 0);
@@ -39,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (code != BASS_OK || !BASS_ChannelPlay(music, FALSE)) abort();
   static std::vector<int16_t> output(kSecondOfFrames * 2);
-  MixPlayingChannels(output.data(), kSecondOfFrames);
-  ForgetModules();
+  BassTestingMix(output.data(), kSecondOfFrames);
+  // The library keeps every loaded module for the life of the process, as
+  // the presentation needs; between inputs the harness frees them.
+  BassTestingFreeModules();
   return 0;
 }

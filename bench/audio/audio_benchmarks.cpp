@@ -5,15 +5,16 @@
 // that both play the same part of the tune. The library's output device is
 // opened on SDL's dummy driver and paused, so that only the benchmark drives
 // the mixer.
+#include <bass.h>
 #include <benchmark/benchmark.h>
-#include "file_bytes.h"
+#include <libopenmpt/libopenmpt.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <vector>
 
-#include "core/layer_state.h"
+#include "file_bytes.h"
 #include "testing/bass_seams.h"
 
 namespace {
@@ -34,7 +35,7 @@ void RunLibraryMixing(benchmark::State& state, HMUSIC music) {
   BASS_ChannelPlay(music, TRUE);
   for (auto _ : state) {
     for (int piece = 0; piece < kPiecesPerIteration; ++piece) {
-      MixPlayingChannels(output.data(), kPieceFrames);
+      BassTestingMix(output.data(), kPieceFrames);
       benchmark::DoNotOptimize(output.data());
     }
   }

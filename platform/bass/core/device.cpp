@@ -65,29 +65,3 @@ extern "C" BOOL WINAPI BASS_Init(int device, DWORD freq, DWORD, HWND, const void
 }
 
 extern "C" DWORD WINAPI BassOutputUnderruns(void) { return AudioOutputUnderruns(); }
-
-#ifdef POMREL_TEST_SEAMS
-#include "testing/bass_seams.h"
-
-extern "C" void BassTestingPauseOutput(BOOL paused) {
-  BassLayerState& state = LayerState();
-  std::lock_guard<std::mutex> control(state.control);
-  if (state.outputOpen) PauseAudioOutput(paused != FALSE);
-}
-
-extern "C" void BassTestingShutdown(void) {
-  BassLayerState& state = LayerState();
-  std::lock_guard<std::mutex> control(state.control);
-  if (state.outputOpen) CloseAudioOutput();
-  state.outputOpen = false;
-  for (int device = 0; device < BASS_LAYER_DEVICE_COUNT; ++device) state.deviceOpen[device] = false;
-  state.currentDevice = BASS_LAYER_NO_SOUND_DEVICE;
-  state.initialised = false;
-  ForgetForcedLoadFailure();
-
-  std::lock_guard<std::mutex> mix(state.mix);
-  for (auto& entry : state.channels) openmpt_module_destroy(entry.second.module);
-  state.channels.clear();
-  state.outputRate = 0;
-}
-#endif

@@ -14,6 +14,7 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -45,17 +46,18 @@ struct BassLayerState {
   int32_t outputRate;
   std::map<DWORD, MusicChannel> channels;
   DWORD nextHandle;
+
+  // What the test seams (testing/bass_seams.cpp) steer; as at process start
+  // they change nothing.
+  std::atomic<bool> loadFailureArmed;
+  std::atomic<int> forcedLoadError;
+  std::atomic<DWORD> versionOverride;
 };
 
 BassLayerState& LayerState();
 
 // Records the outcome of a call for BASS_ErrorGetCode on this thread.
 void SetLastBassError(int code);
-
-#ifdef POMREL_TEST_SEAMS
-// Cancels a failure armed through BassTestingFailNextMusicLoad.
-void ForgetForcedLoadFailure();
-#endif
 
 // Renders `frames` stereo frames of every playing channel, summed, into
 // `interleaved` (16-bit signed, left then right). Takes the mix lock.

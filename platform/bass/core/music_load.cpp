@@ -106,27 +106,10 @@ HMUSIC AddChannel(openmpt_module* module) {
 
 }  // namespace
 
-#ifdef POMREL_TEST_SEAMS
-#include "testing/bass_seams.h"
-
-namespace {
-std::atomic<bool> loadFailureArmed{false};
-std::atomic<int> forcedLoadError{BASS_OK};
-}  // namespace
-
-extern "C" void BassTestingFailNextMusicLoad(int code) {
-  forcedLoadError = code;
-  loadFailureArmed = true;
-}
-
-void ForgetForcedLoadFailure() { loadFailureArmed = false; }
-#endif
-
 extern "C" HMUSIC WINAPI BASS_MusicLoad(BOOL mem, const void* file, DWORD offset, DWORD length,
                                         DWORD flags, DWORD) {
-#ifdef POMREL_TEST_SEAMS
-  if (loadFailureArmed.exchange(false)) return FailLoad(forcedLoadError);
-#endif
+  BassLayerState& state = LayerState();
+  if (state.loadFailureArmed.exchange(false)) return FailLoad(state.forcedLoadError);
   int code = CheckDevice();
   if (code != BASS_OK) return FailLoad(code);
 

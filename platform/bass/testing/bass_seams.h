@@ -2,6 +2,8 @@
 #ifndef POMREL_BASS_TESTING_SEAMS_H
 #define POMREL_BASS_TESTING_SEAMS_H
 
+#include <stddef.h>
+#include <stdint.h>
 #include <windows.h>
 
 #ifdef __cplusplus
@@ -23,6 +25,13 @@ void BassTestingPauseOutput(BOOL paused);
 // BASS_Init and armed failure, as at process start. A disk driver's file is
 // complete afterwards.
 void BassTestingShutdown(void);
+
+// Frees every loaded module, as if none had been loaded; the device stays.
+void BassTestingFreeModules(void);
+
+// Mixes `frames` stereo frames of every playing channel into `interleaved`,
+// as the output does.
+void BassTestingMix(int16_t* interleaved, size_t frames);
 
 #ifdef __cplusplus
 }
