@@ -21,8 +21,9 @@
 # its own with a null sink (scripts/with-pulseaudio), and adds pulseaudio.
 # EACH_CASE registers every case of a GoogleTest program as a test of its
 # own, named name.Suite.Case, each run in a fresh process: for programs whose
-# cases each need the process's state as it is at start. PROPERTIES are further CTest properties (fixtures, resource
-# locks). Every test runs in the binary folder it is registered in.
+# cases each need the process's state as it is at start. PROPERTIES are
+# further CTest properties (fixtures, resource locks). Every test runs in the
+# binary folder it is registered in.
 
 include(GoogleTest)
 

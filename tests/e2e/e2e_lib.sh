@@ -96,10 +96,10 @@ nothing_left_running() {
 # user's), all empty unless a case sets them.
 pomrel_env=()
 pomrel_preload=""
+pomrel_prefix=()
 # How pomrel's sound leaves it: by default into a file, through SDL's disk
 # audio driver.
 pomrel_audio=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw")
-pomrel_prefix=()
 
 # The sourcing script sets box_recorder to tests/e2e/box_recorder.c's library
 # where pomrel shows its boxes through SDL: each box then becomes a line of

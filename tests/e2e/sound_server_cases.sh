@@ -37,11 +37,14 @@ start_recording() {
   recorder_pid=$!
   within_ms 5000 test -s "$sound_file" || echo "  parec recorded nothing in 5 s"
 }
+# Once stopped, the recording is measured once against openmpt123's render
+# (sound-check), and the cases read what it printed.
 stop_recording() {
   sleep 0.5
   kill -INT "$recorder_pid" 2>/dev/null
   wait "$recorder_pid" 2>/dev/null
   recorder_pid=""
+  "$tools/sound-check" "$sound_file" "$(render_of_the_module)" >"$work/recording.report"
 }
 stop_sound_helpers() {
   stop_load
@@ -57,7 +60,7 @@ render_of_the_module() {
   echo "$work/VELKO.IT.wav"
 }
 
-recording_value() { "$tools/sound-check" "$sound_file" "$(render_of_the_module)" | sed -n "s/^$1=//p"; }
+recording_value() { sed -n "s/^$1=//p" "$work/recording.report"; }
 
 recording_follows_the_render() {  # recording_follows_the_render [LEAST_MATCH]
   local rms match
@@ -82,10 +85,14 @@ dropouts_recorded() {  # dropouts_recorded COUNT
 }
 
 # The output's own count as the audio library reports it at the end: only
-# when there were any, "audio output: N underruns" on standard error.
-underruns_reported() {  # underruns_reported COUNT LOG
+# when there were any, "audio output: N underruns" on standard error; and as
+# play-module prints it, always, "underruns: N" on standard output.
+library_count() { sed -n 's/^audio output: \([0-9]*\) underruns$/\1/p' "$work/stderr.log" | tail -n 1; }
+play_module_count() { sed -n 's/^underruns: \([0-9]*\)$/\1/p' "$work/stdout.log"; }
+
+underruns_reported() {  # underruns_reported COUNT
   local count
-  count="$(sed -n 's/^audio output: \([0-9]*\) underruns$/\1/p' "$2" | tail -n 1)"
+  count="$(library_count)"
   echo "  the output counted ${count:-0} underruns"
   [ "${count:-0}" -eq "$1" ]
 }
@@ -125,7 +132,7 @@ case_sound_server() {
   use_sound_server
   presentation_plays_through || return
   tune_plays_through
-  check "the output counted no underrun" underruns_reported 0 "$work/stderr.log"
+  check "the output counted no underrun" underruns_reported 0
 }
 
 case_sound_server_loaded() {
@@ -135,7 +142,7 @@ case_sound_server_loaded() {
   presentation_plays_through || return
   stop_load
   tune_plays_through "on the busy machine"
-  check "the output counted no underrun" underruns_reported 0 "$work/stderr.log"
+  check "the output counted no underrun" underruns_reported 0
 }
 
 # F1 twice while the tune plays: each rebuild keeps the sound going.
@@ -168,7 +175,7 @@ case_sound_server_stalled() {
   wait_for_end 40
   stop_recording
   check "it ends by itself with status 0" [ "$exit_status" -eq 0 ]
-  stalls_counted "$(sed -n 's/^audio output: \([0-9]*\) underruns$/\1/p' "$work/stderr.log")"
+  stalls_counted "$(library_count)"
 }
 
 # How the output's count is held against the recording's dropouts; the
@@ -250,7 +257,7 @@ play_module_runs() {  # play_module_runs [stalled]
 
 play_module_counted() {  # play_module_counted COUNT
   local count
-  count="$(sed -n 's/^underruns: \([0-9]*\)$/\1/p' "$work/stdout.log")"
+  count="$(play_module_count)"
   echo "  play-module counted ${count:-nothing} underruns"
   [ "${count:-x}" = "$1" ]
 }
@@ -272,5 +279,5 @@ case_play_module_sound_server_loaded() {
 
 case_play_module_stalled() {
   play_module_runs stalled
-  counted_as_recorded "$(sed -n 's/^underruns: \([0-9]*\)$/\1/p' "$work/stdout.log")"
+  counted_as_recorded "$(play_module_count)"
 }

@@ -1,6 +1,7 @@
 // Whether SDL's device ran dry before it was handed its next piece, judged
 // from when SDL's callback asked for the pieces: SDL reports no underrun.
-#pragma once
+#ifndef POMREL_BASS_OUTPUT_DRY_RUN_COUNTER_H
+#define POMREL_BASS_OUTPUT_DRY_RUN_COUNTER_H
 
 #include <array>
 #include <cstddef>
@@ -43,3 +44,5 @@ class DryRunCounter {
   double floorAt_ = 0;
   std::array<double, 16> recent_ = {};
 };
+
+#endif
