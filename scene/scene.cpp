@@ -6,15 +6,15 @@
 #include "music.h"
 #include "scene_state.h"
 
-// The scene's module state. It starts all zero; SceneStart writes the first
-// four entries anew, the rest survive window rebuilds.
-static DisplayWindow* sceneWindow = NULL;
-static KeyTable* sceneKeys = NULL;
-static GLuint textureNames[2] = {0, 0};
-static ImageLoader* sceneLoader = NULL;
-static int32_t lastSecond = 0;
-static int32_t elapsedSeconds = 0;
-static uint8_t musicStarted = 0;
+// The scene's module state (scene_state.h). It starts all zero; SceneStart
+// writes the first four entries anew, the rest survive window rebuilds.
+DisplayWindow* sceneWindow = NULL;
+KeyTable* sceneKeys = NULL;
+GLuint textureNames[2] = {0, 0};
+ImageLoader* sceneLoader = NULL;
+int32_t lastSecond = 0;
+int32_t elapsedSeconds = 0;
+uint8_t musicStarted = 0;
 
 // The presentation ends on the first frame on which more seconds than this have been counted.
 static const int32_t kRunSeconds = 10;
@@ -88,14 +88,3 @@ void SceneRender(void) {
 }
 
 void SceneStop(void) {}
-
-void ReadSceneState(SceneStateView* view) {
-  view->sceneWindow = sceneWindow;
-  view->sceneKeys = sceneKeys;
-  view->textureNames[0] = textureNames[0];
-  view->textureNames[1] = textureNames[1];
-  view->sceneLoader = sceneLoader;
-  view->lastSecond = lastSecond;
-  view->elapsedSeconds = elapsedSeconds;
-  view->musicStarted = musicStarted;
-}

@@ -1,4 +1,4 @@
-// The scene's state, as a copy, for tests that watch the scene from outside.
+// The scene's module state, kept by scene.cpp and read by the scene's tests.
 #ifndef POMREL_SCENE_SCENE_STATE_H
 #define POMREL_SCENE_SCENE_STATE_H
 
@@ -9,16 +9,12 @@
 #include "display_records.h"
 #include "image_loader.h"
 
-struct SceneStateView {
-  DisplayWindow* sceneWindow;
-  KeyTable* sceneKeys;
-  GLuint textureNames[2];
-  ImageLoader* sceneLoader;
-  int32_t lastSecond;
-  int32_t elapsedSeconds;
-  uint8_t musicStarted;
-};
-
-void ReadSceneState(SceneStateView* view);
+extern DisplayWindow* sceneWindow;
+extern KeyTable* sceneKeys;
+extern GLuint textureNames[2];
+extern ImageLoader* sceneLoader;
+extern int32_t lastSecond;      // the seconds field of the last clock sample
+extern int32_t elapsedSeconds;  // increases of that field counted so far
+extern uint8_t musicStarted;
 
 #endif

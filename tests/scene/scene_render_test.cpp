@@ -138,20 +138,17 @@ TEST_F(SceneRenderTest, EveryStartReplacesTheLoaderAndMakesNewTextureNames) {
   WriteQuadrantBmp(kPresentationPicture);
   WriteQuadrantBmp(kSecondPicture);
   ASSERT_TRUE(SceneStart(&display, &keys));
-  SceneStateView first;
-  ReadSceneState(&first);
-  EXPECT_NE(first.textureNames[0], 0u);
-  EXPECT_NE(first.textureNames[1], first.textureNames[0]);
-  EXPECT_TRUE(glIsTexture(first.textureNames[1]));
-  ASSERT_NE(first.sceneLoader, nullptr);
+  const GLuint firstNames[2] = {textureNames[0], textureNames[1]};
+  EXPECT_NE(firstNames[0], 0u);
+  EXPECT_NE(firstNames[1], firstNames[0]);
+  EXPECT_TRUE(glIsTexture(firstNames[1]));
+  ASSERT_NE(sceneLoader, nullptr);
   ASSERT_TRUE(SceneStart(&display, &keys));
-  SceneStateView second;
-  ReadSceneState(&second);
-  EXPECT_NE(second.sceneLoader, nullptr);
-  EXPECT_EQ(second.sceneLoader->pixels, nullptr);
-  EXPECT_NE(second.textureNames[0], first.textureNames[0]);
-  EXPECT_EQ(second.sceneWindow, &display);
-  EXPECT_EQ(second.sceneKeys, &keys);
+  EXPECT_NE(sceneLoader, nullptr);
+  EXPECT_EQ(sceneLoader->pixels, nullptr);
+  EXPECT_NE(textureNames[0], firstNames[0]);
+  EXPECT_EQ(sceneWindow, &display);
+  EXPECT_EQ(sceneKeys, &keys);
 }
 
 }  // namespace

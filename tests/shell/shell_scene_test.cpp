@@ -110,12 +110,6 @@ TEST_F(ShellSceneTest, HeldF1ActsAgainOnlyWithANewKeyDownForTheNewWindow) {
   EXPECT_EQ(win32_double::Windows().size(), 3u);
 }
 
-SceneStateView SceneState() {
-  SceneStateView view;
-  ReadSceneState(&view);
-  return view;
-}
-
 struct RunCase {
   const char* name;
   WORD firstSecond;
@@ -136,8 +130,8 @@ TEST_P(RunLength, EndsAtTheFrameWhoseCountExceedsTenSeconds) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(swaps, c.expectedFrames);
-  EXPECT_EQ(SceneState().elapsedSeconds, 11);
-  EXPECT_EQ(SceneState().musicStarted, 1);
+  EXPECT_EQ(elapsedSeconds, 11);
+  EXPECT_EQ(musicStarted, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, RunLength,
@@ -174,23 +168,22 @@ TEST(SampleSecondTest, CountsIncreasesOfTheSecondsField) {
   win32_double::Reset();
   for (const SampleCase& c : cases) {
     SampleAt(static_cast<WORD>(c.lastBefore));
-    int before = SceneState().elapsedSeconds;
+    int before = elapsedSeconds;
     for (WORD second : c.seconds) SampleAt(second);
-    EXPECT_EQ(SceneState().elapsedSeconds - before, c.expectedCount) << c.name;
-    EXPECT_EQ(SceneState().lastSecond, c.seconds.back()) << c.name;
+    EXPECT_EQ(elapsedSeconds - before, c.expectedCount) << c.name;
+    EXPECT_EQ(lastSecond, c.seconds.back()) << c.name;
   }
 }
 
 // Before any frame the scene's state is all zero.
 TEST(SceneStateTest, StartsAllZero) {
-  SceneStateView state = SceneState();
-  EXPECT_EQ(state.sceneWindow, nullptr);
-  EXPECT_EQ(state.sceneKeys, nullptr);
-  EXPECT_EQ(state.textureNames[0], 0u);
-  EXPECT_EQ(state.sceneLoader, nullptr);
-  EXPECT_EQ(state.lastSecond, 0);
-  EXPECT_EQ(state.elapsedSeconds, 0);
-  EXPECT_EQ(state.musicStarted, 0);
+  EXPECT_EQ(sceneWindow, nullptr);
+  EXPECT_EQ(sceneKeys, nullptr);
+  EXPECT_EQ(textureNames[0], 0u);
+  EXPECT_EQ(sceneLoader, nullptr);
+  EXPECT_EQ(lastSecond, 0);
+  EXPECT_EQ(elapsedSeconds, 0);
+  EXPECT_EQ(musicStarted, 0);
 }
 
 }  // namespace

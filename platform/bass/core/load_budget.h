@@ -24,4 +24,9 @@ class LoadBudget {
   bool Exceeded() const;
 };
 
+// Counts an allocation of that size against the thread's budget, if a load
+// is running; false when it would go past it. The program's operator new
+// (operator_new.cpp) asks this first.
+bool ChargeLoadBudget(size_t bytes);
+
 #endif

@@ -28,8 +28,9 @@ struct PixelFormat;
 namespace win32_backend {
 
 // How a call's arguments read ("0x80000000", "\"pomrel!\"", "NULL"), made only
-// when the backend asks, and the call's main record where it has one (the
-// WNDCLASSEXA, PIXELFORMATDESCRIPTOR or DisplaySettingsCall passed).
+// when the backend asks, and the call's main record where it has one: the
+// WNDCLASSEXA, PIXELFORMATDESCRIPTOR, DisplaySettingsCall or
+// WindowCreationCall passed, wglMakeCurrent's HGLRC, ShowCursor's BOOL.
 class CallArguments {
  public:
   template <typename Describe>
@@ -50,6 +51,13 @@ class CallArguments {
 struct DisplaySettingsCall {
   const DEVMODEA* mode;
   DWORD flags;
+};
+
+// The sizes and styles a CreateWindowExA call asks for (the outer size, before
+// the core limits it to what the screen allows).
+struct WindowCreationCall {
+  DWORD exStyle, style;
+  int x, y, width, height;
 };
 
 // Every operation of the subset passes here first, before it does anything.

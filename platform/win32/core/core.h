@@ -81,7 +81,9 @@ void DetachContextFrom(Window* window);
 bool ChangedDisplayMode(DisplayMode* mode);
 DisplayMode CurrentDisplayMode();
 
-// Forgets every class, window, message, format, context and mode (state_view.h).
+// Each forgets what its file keeps (classes, windows, messages, formats and
+// contexts, the display mode and cursor counter), so that the scripted backend
+// can start every test as a process starts.
 void ResetClasses();
 void ResetWindows();
 void ResetQueue();

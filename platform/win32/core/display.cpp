@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "core/core.h"
-#include "core/state_view.h"
 
 namespace win32_core {
 namespace {
@@ -80,9 +79,6 @@ void ResetDisplay() {
   changedMode = DisplayMode();
   cursorCounter = 0;
 }
-
-bool DisplayModeChanged() { return modeChanged; }
-int CursorCounter() { return cursorCounter; }
 
 }  // namespace win32_core
 
@@ -155,7 +151,7 @@ extern "C" BOOL WINAPI EnumDisplaySettingsA(LPCSTR deviceName, DWORD modeNumber,
 
 extern "C" int WINAPI ShowCursor(BOOL show) {
   auto describe = [&] { return std::vector<std::string>{Number(show)}; };
-  if (!AdmitCall("ShowCursor", CallArguments(describe))) return cursorCounter;
+  if (!AdmitCall("ShowCursor", CallArguments(describe, &show))) return cursorCounter;
   cursorCounter += show ? 1 : -1;
   win32_backend::SetPointerVisible(cursorCounter >= 0);
   return cursorCounter;

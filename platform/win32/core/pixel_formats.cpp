@@ -6,7 +6,6 @@
 
 #include "core/core.h"
 #include "core/pixel_format_rules.h"
-#include "core/state_view.h"
 
 namespace win32_core {
 namespace {
@@ -76,9 +75,6 @@ void ResetGraphics() {
   formats.clear();
 }
 
-int LiveGlContexts() { return static_cast<int>(contexts.size()); }
-HGLRC CurrentGlContext() { return current; }
-
 }  // namespace win32_core
 
 using namespace win32_core;
@@ -141,7 +137,7 @@ extern "C" BOOL WINAPI wglMakeCurrent(HDC deviceContext, HGLRC glContext) {
   auto describe = [&] {
     return std::vector<std::string>{FormatPointer(deviceContext), FormatPointer(glContext)};
   };
-  if (!AdmitCall("wglMakeCurrent", CallArguments(describe))) return FALSE;
+  if (!AdmitCall("wglMakeCurrent", CallArguments(describe, &glContext))) return FALSE;
   if (glContext == nullptr) {
     if (current != nullptr) win32_backend::MakeGlContextCurrent(nullptr, nullptr);
     current = nullptr;

@@ -4,13 +4,11 @@
 
 #include "core/core.h"
 #include "core/frame.h"
-#include "core/state_view.h"
 
 namespace win32_core {
 namespace {
 
 std::map<HWND, Window> windows;
-std::vector<WindowSummary> history;  // every window made since the last reset
 uintptr_t windowSerial = 0;
 
 template <typename Handle>
@@ -35,12 +33,6 @@ CREATESTRUCTA CreationRecord(DWORD exStyle, LPCSTR className, LPCSTR windowName,
   creation.lpszClass = className;
   creation.dwExStyle = exStyle;
   return creation;
-}
-
-void MarkEnded(HWND handle) {
-  for (WindowSummary& summary : history) {
-    if (summary.handle == handle) summary.alive = false;
-  }
 }
 
 // A topmost pop-up made while the display mode is changed, covering the
@@ -93,15 +85,6 @@ void SendSize(HWND window, WPARAM kind) {
 void ResetWindows() {
   for (auto& entry : windows) win32_backend::ReleaseWindow(&entry.second);
   windows.clear();
-  history.clear();
-}
-
-std::vector<WindowSummary> WindowHistory() { return history; }
-
-int DeviceContextsHeld() {
-  int held = 0;
-  for (auto& entry : windows) held += entry.second.deviceContextsHeld;
-  return held;
 }
 
 void ForEachWindow(void (*visit)(Window* window, void* context), void* context) {
@@ -141,7 +124,8 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
                                     FormatPointer(instance),
                                     FormatPointer(param)};
   };
-  if (!AdmitCall("CreateWindowExA", CallArguments(describe))) return nullptr;
+  win32_backend::WindowCreationCall call = {exStyle, style, x, y, width, height};
+  if (!AdmitCall("CreateWindowExA", CallArguments(describe, &call))) return nullptr;
   std::string canonicalClass;
   WNDPROC procedure = FindClassProcedure(className, &canonicalClass);
   if (procedure == nullptr || !win32_backend::OpenDisplay()) return nullptr;
@@ -173,7 +157,6 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
   record.fullscreen =
       CoversChangedMode(style, exStyle, x, y, outerWidth, outerHeight, &record.fullscreenMode);
   record.needsSize = !SizedAtCreation(style);
-  history.push_back(WindowSummary{handle, exStyle, style, x, y, width, height, true});
   win32_backend::AttachWindow(&record);
 
   CREATESTRUCTA creation = CreationRecord(exStyle, className, windowName, style, x, y, outerWidth,
@@ -199,7 +182,6 @@ extern "C" BOOL WINAPI DestroyWindow(HWND window) {
   DetachContextFrom(record);
   win32_backend::ReleaseWindow(record);
   DiscardMessagesFor(window);
-  MarkEnded(window);
   windows.erase(window);
   return TRUE;
 }

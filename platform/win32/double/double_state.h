@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/backend.h"
 #include "double/win32_double.h"
 
 namespace win32_double {
@@ -20,9 +21,15 @@ struct State {
   DWORD ticks = 0;
   SYSTEMTIME clock = {};
   std::vector<Mode> modes;
-  ScreenSize screen = {800, 600};  // what the display's screen has been switched to
-  std::vector<HWND> liveWindows;   // in creation order
-  std::vector<MSG> input;          // posted by the test, not yet arrived
+  ScreenSize screen = {800, 600};      // what the display's screen has been switched to
+  std::vector<HWND> liveWindows;       // in creation order
+  std::vector<WindowSummary> windows;  // every window made, in creation order
+  win32_backend::WindowCreationCall lastCreation = {};  // what the window being made asked for
+  int liveContexts = 0;
+  HGLRC requestedContext = nullptr;  // named by the last wglMakeCurrent let through
+  HGLRC currentContext = nullptr;
+  int cursorCounter = 0;   // ShowCursor calls let through: +1 to show, -1 to hide
+  std::vector<MSG> input;  // posted by the test, not yet arrived
 
   WNDCLASSEXA lastClass = {};
   std::string lastClassName;

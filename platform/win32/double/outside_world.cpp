@@ -106,10 +106,20 @@ bool SwitchDisplaySize(int width, int height) {
 
 void SetPointerVisible(bool) {}
 
-void AttachWindow(win32_core::Window* window) { S().liveWindows.push_back(window->handle); }
+void AttachWindow(win32_core::Window* window) {
+  win32_double::State& s = S();
+  s.liveWindows.push_back(window->handle);
+  const WindowCreationCall& asked = s.lastCreation;
+  s.windows.push_back(win32_double::WindowSummary{window->handle, asked.exStyle, asked.style,
+                                                  asked.x, asked.y, asked.width, asked.height,
+                                                  true});
+}
 
 void ReleaseWindow(win32_core::Window* window) {
   win32_double::State& s = S();
+  for (win32_double::WindowSummary& summary : s.windows) {
+    if (summary.handle == window->handle) summary.alive = false;
+  }
   s.liveWindows.erase(std::remove(s.liveWindows.begin(), s.liveWindows.end(), window->handle),
                       s.liveWindows.end());
   s.input.erase(std::remove_if(s.input.begin(), s.input.end(),
@@ -137,11 +147,19 @@ bool WaitForInput() {
 bool CreateGlContext(win32_core::Window*, void** context) {
   static int contextsMade;
   *context = &contextsMade;
+  ++S().liveContexts;
   return true;
 }
 
-bool MakeGlContextCurrent(win32_core::Window*, void*) { return true; }
-void DeleteGlContext(void*) {}
+// The core switches contexts only for a wglMakeCurrent it let through, or to
+// none when the current context or its window goes.
+bool MakeGlContextCurrent(win32_core::Window* window, void*) {
+  win32_double::State& s = S();
+  s.currentContext = window != nullptr ? s.requestedContext : nullptr;
+  return true;
+}
+
+void DeleteGlContext(void*) { --S().liveContexts; }
 bool SwapWindowBuffers(win32_core::Window*) { return true; }
 
 int ShowMessageBox(const char* text, const char* caption, UINT type) {

@@ -4,7 +4,7 @@
 
 #include "core/backend.h"
 #include "core/call_text.h"
-#include "core/state_view.h"
+#include "core/core.h"
 #include "double/double_state.h"
 
 namespace win32_double {
@@ -21,6 +21,12 @@ void KeepRecord(const char* name, const void* record) {
     s.lastClass.lpszClassName = s.lastClassName.c_str();
   } else if (operation == "ChoosePixelFormat") {
     s.lastPixelFormat = *static_cast<const PIXELFORMATDESCRIPTOR*>(record);
+  } else if (operation == "CreateWindowExA") {
+    s.lastCreation = *static_cast<const win32_backend::WindowCreationCall*>(record);
+  } else if (operation == "wglMakeCurrent") {
+    s.requestedContext = *static_cast<const HGLRC*>(record);
+  } else if (operation == "ShowCursor") {
+    s.cursorCounter += *static_cast<const BOOL*>(record) ? 1 : -1;
   } else if (operation == "ChangeDisplaySettingsA") {
     const auto* call = static_cast<const win32_backend::DisplaySettingsCall*>(record);
     if (call->mode == nullptr) return;
@@ -51,7 +57,11 @@ State& S() {
 }
 
 void Reset() {
-  win32_core::ResetCore();
+  win32_core::ResetGraphics();
+  win32_core::ResetWindows();
+  win32_core::ResetQueue();
+  win32_core::ResetClasses();
+  win32_core::ResetDisplay();
   State& s = S();
   s = State();
   s.clock.wYear = 2026;
@@ -88,14 +98,25 @@ const WNDCLASSEXA& LastWindowClass() { return S().lastClass; }
 const PIXELFORMATDESCRIPTOR& LastPixelFormatRequest() { return S().lastPixelFormat; }
 const DEVMODEA& LastDisplayMode() { return S().lastMode; }
 DWORD LastDisplayFlags() { return S().lastFlags; }
-bool DisplayModeChanged() { return win32_core::DisplayModeChanged(); }
+bool DisplayModeChanged() {
+  win32_core::DisplayMode mode;
+  return win32_core::ChangedDisplayMode(&mode);
+}
 const std::vector<Box>& Boxes() { return S().boxes; }
-int LiveContexts() { return win32_core::LiveGlContexts(); }
-int LiveDeviceContexts() { return win32_core::DeviceContextsHeld(); }
-int CursorCounter() { return win32_core::CursorCounter(); }
-HGLRC CurrentContext() { return win32_core::CurrentGlContext(); }
+int LiveContexts() { return S().liveContexts; }
+int LiveDeviceContexts() {
+  int held = 0;
+  win32_core::ForEachWindow(
+      [](win32_core::Window* window, void* total) {
+        *static_cast<int*>(total) += window->deviceContextsHeld;
+      },
+      &held);
+  return held;
+}
+int CursorCounter() { return S().cursorCounter; }
+HGLRC CurrentContext() { return S().currentContext; }
 
-std::vector<WindowSummary> Windows() { return win32_core::WindowHistory(); }
+std::vector<WindowSummary> Windows() { return S().windows; }
 
 std::string FormatPointer(const void* pointer) { return win32_core::FormatPointer(pointer); }
 std::string FormatHex(uint64_t value) { return win32_core::FormatHex(value); }

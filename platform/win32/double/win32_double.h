@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "core/state_view.h"
-
 namespace win32_double {
 
 // args are printed readably: flags and styles as hex ("0x80000000"), texts
@@ -87,7 +85,12 @@ const std::vector<Box>& Boxes();
 
 // Every window made since Reset, in creation order; width and height are the
 // outer size CreateWindowExA was given.
-using win32_core::WindowSummary;
+struct WindowSummary {
+  HWND handle;
+  DWORD exStyle, style;
+  int x, y, width, height;
+  bool alive;
+};
 std::vector<WindowSummary> Windows();
 
 int LiveContexts();        // made by wglCreateContext and not deleted
