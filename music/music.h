@@ -7,8 +7,11 @@
 // in a message box and still gives true.
 bool InitAudio(void);
 
-// Loads "VELKO.IT" as a looping module and starts it; a failed load is
-// reported in one message box.
+// The module StartMusic loads from the working folder.
+static const char* const kPresentationModule = "VELKO.IT";
+
+// Loads kPresentationModule as a looping module and starts it; a failed load
+// is reported in one message box.
 void StartMusic(void);
 
 #endif

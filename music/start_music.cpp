@@ -6,7 +6,7 @@
 #include "bass_error_text.h"
 
 void StartMusic(void) {
-  HMUSIC music = BASS_MusicLoad(FALSE, "VELKO.IT", 0, 0, BASS_MUSIC_LOOP, 0);
+  HMUSIC music = BASS_MusicLoad(FALSE, kPresentationModule, 0, 0, BASS_MUSIC_LOOP, 0);
   if (music != 0) {
     BASS_ChannelPlay(music, FALSE);
     return;

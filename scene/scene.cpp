@@ -38,7 +38,7 @@ BOOL SceneStart(DisplayWindow* display, KeyTable* keys) {
   InitAudio();
 
   glGenTextures(2, textureNames);
-  LoadTextureBatch(sceneLoader, textureNames, 2, "quorvane.bmp", "boat.bmp");
+  LoadTextureBatch(sceneLoader, textureNames, 2, kPresentationPicture, kSecondPicture);
   return TRUE;
 }
 

@@ -5,6 +5,10 @@
 
 #include "display_records.h"
 
+// The presentation's window: class "OpenGL", title "pomrel!", 800 x 600 at
+// 16 bits, full screen first, keys all up.
+void FillPresentationWindow(WindowClassInfo* classInfo, KeyTable* keys, DisplayWindow* display,
+                            HINSTANCE instance);
 BOOL RegisterWindowClass(WindowClassInfo* classInfo);
 int CreateDisplayWindow(DisplayWindow* display);
 BOOL DestroyDisplayWindow(DisplayWindow* display);

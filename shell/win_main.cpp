@@ -1,5 +1,3 @@
-#include <string.h>
-
 #include "display_window.h"
 #include "scene.h"
 
@@ -25,20 +23,9 @@ static void RunMessageLoop(DisplayWindow* display) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   WindowClassInfo classInfo;
-  classInfo.instance = instance;
-  classInfo.className = "OpenGL";
-
   KeyTable keys;
-  memset(&keys, 0, sizeof(keys));
   DisplayWindow display;
-  memset(&display, 0, sizeof(display));
-  display.keys = &keys;
-  display.classInfo = &classInfo;
-  display.title = "pomrel!";
-  display.width = 800;
-  display.height = 600;
-  display.bitsPerPixel = 16;
-  display.isFullscreen = 1;
+  FillPresentationWindow(&classInfo, &keys, &display, instance);
 
   if (!RegisterWindowClass(&classInfo)) {
     MessageBoxA(NULL, "Error Registering Window Class!", "Error", MB_OK | MB_ICONWARNING);

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_environment.h"
-#include "core/layer_state.h"
+#include "music.h"
 #include "quiet_output.h"
 #include "reliability_fixtures.h"
 #include "sweep_cases.h"
@@ -24,15 +24,6 @@ const std::string kTestData = POMREL_TESTDATA_DIR;
 const std::string kPresentation = POMREL_PRESENTATION_DIR;
 const std::string kRegressions = POMREL_REGRESSIONS_DIR;
 const size_t kMixedFrames = 4096;
-
-// The library keeps every module for the life of the process; the sweep
-// loads thousands, so it frees them between loads.
-void ForgetModules() {
-  BassLayerState& state = LayerState();
-  std::lock_guard<std::mutex> mix(state.mix);
-  for (auto& entry : state.channels) openmpt_module_destroy(entry.second.module);
-  state.channels.clear();
-}
 
 class ModuleSweep {
  public:
@@ -47,8 +38,10 @@ class ModuleSweep {
     }
     if (code != BASS_OK) Problem(what, "a handle with code " + std::to_string(code));
     if (!BASS_ChannelPlay(music, FALSE)) Problem(what, "the handle does not play");
-    MixPlayingChannels(output_.data(), kMixedFrames);
-    ForgetModules();
+    BassTestingMix(output_.data(), kMixedFrames);
+    // The library keeps every module for the life of the process; the sweep
+    // loads thousands, so it frees them between loads.
+    BassTestingFreeModules();
   }
 
   void Cut(const NamedFile& file) {
@@ -92,7 +85,8 @@ const Collection kCollections[] = {
     {"modules", ModuleFiles},
     {"presentation",
      [] {
-       return std::vector<NamedFile>{{"VELKO.IT", ReadFileBytes(kPresentation + "/VELKO.IT")}};
+       return std::vector<NamedFile>{
+           {kPresentationModule, ReadFileBytes(kPresentation + "/" + kPresentationModule)}};
      }},
     {"regressions", [] { return TestDataFiles(kRegressions + "/module"); }},
 };

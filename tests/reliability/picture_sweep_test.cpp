@@ -12,6 +12,7 @@
 #include "image_loader.h"
 #include "quiet_output.h"
 #include "reliability_fixtures.h"
+#include "scene.h"
 #include "sweep_cases.h"
 
 namespace {
@@ -123,8 +124,8 @@ std::vector<NamedFile> Concat(std::vector<std::vector<NamedFile>> parts) {
 }
 
 std::vector<NamedFile> PresentationPictures() {
-  return {{"quorvane.bmp", ReadFileBytes(kPresentation + "/quorvane.bmp")},
-          {"boat.bmp", ReadFileBytes(kPresentation + "/boat.bmp")}};
+  return {{kPresentationPicture, ReadFileBytes(kPresentation + "/" + kPresentationPicture)},
+          {kSecondPicture, ReadFileBytes(kPresentation + "/" + kSecondPicture)}};
 }
 
 std::vector<NamedFile> RegressionPictures() {

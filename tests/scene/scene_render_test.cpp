@@ -13,7 +13,6 @@
 
 #include "bmp_writer.h"
 #include "display_window.h"
-#include "presentation.h"
 #include "presentation_window.h"
 #include "scene.h"
 #include "scene_state.h"
