@@ -47,13 +47,13 @@ void ImageLoader::DecodeBmp(ByteSource* source, int index) {
   bool topDown = fileHeight < 0;
   uint64_t rows = topDown ? (uint64_t)(-(int64_t)fileHeight) : (uint64_t)fileHeight;
   uint64_t rowBytes = (uint64_t)(fileWidth < 0 ? 0 : fileWidth) * 3;
-  if (fileWidth >= 0 && !FitsLargestTexture(this, "bmp", (uint64_t)fileWidth, rows)) {
+  if (fileWidth < 0) {
+    printf("(bmp) size not supported, width: %d, height: %d\n", fileWidth, fileHeight);
     DiscardPicture(this);
     return;
   }
-  if (fileWidth < 0 || !AllocatePicture(this, (uint64_t)fileWidth, rows, rowBytes)) {
-    printf("(bmp) size not supported, width: %d, height: %d\n", fileWidth, fileHeight);
-    DiscardPicture(this);
+  if (!AcceptPictureSize(this, "bmp", (uint64_t)fileWidth, rows) ||
+      !AllocatePicture(this, "bmp", (uint64_t)fileWidth, rows, rowBytes)) {
     return;
   }
   width = (uint32_t)fileWidth;

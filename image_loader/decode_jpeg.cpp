@@ -98,9 +98,8 @@ void ImageLoader::DecodeJpeg(ByteSource* source, int index) {
     decompressor.out_color_space = JCS_CMYK;
   }
   // Sized before libjpeg sets up its own buffers for the picture.
-  if (!FitsLargestTexture(this, "jpeg", width, height)) {
+  if (!AcceptPictureSize(this, "jpeg", width, height)) {
     jpeg_destroy_decompress(&decompressor);
-    DiscardPicture(this);
     return;
   }
   // libjpeg keeps a progressive or multi-scan picture's coefficients for the
@@ -116,10 +115,8 @@ void ImageLoader::DecodeJpeg(ByteSource* source, int index) {
   if (libjpegMemory > (uint64_t)LONG_MAX) libjpegMemory = (uint64_t)LONG_MAX;
   decompressor.mem->max_memory_to_use = (long)libjpegMemory;
   // Every row is written below, so the buffer is not cleared first.
-  if (!AllocateUnclearedPicture(this, width, height, rowBytes)) {
-    printf("(jpeg) size not supported, width: %d, height: %d\n", (int)width, (int)height);
+  if (!AllocateUnclearedPicture(this, "jpeg", width, height, rowBytes)) {
     jpeg_destroy_decompress(&decompressor);
-    DiscardPicture(this);
     return;
   }
   jpeg_start_decompress(&decompressor);

@@ -53,8 +53,7 @@ void ImageLoader::DecodePng(ByteSource* source, int index) {
   width = pngWidth;
   bitsPerPixel = (uint16_t)(png_get_channels(reader, info) * bitDepth);
   printf("(png) width: %d, height: %d, bpp: %d\n", (int)width, (int)height, bitsPerPixel);
-  if (!FitsLargestTexture(this, "png", width, height)) {
-    DiscardPicture(this);
+  if (!AcceptPictureSize(this, "png", width, height)) {
     png_destroy_read_struct(&reader, &info, NULL);
     return;
   }
@@ -75,9 +74,7 @@ void ImageLoader::DecodePng(ByteSource* source, int index) {
 
   // The size of the rows libpng delivers after the transformations above.
   png_size_t rowBytes = png_get_rowbytes(reader, info);
-  if (!AllocatePicture(this, width, height, rowBytes)) {
-    printf("(png) size not supported, width: %d, height: %d\n", (int)width, (int)height);
-    DiscardPicture(this);
+  if (!AllocatePicture(this, "png", width, height, rowBytes)) {
     png_destroy_read_struct(&reader, &info, NULL);
     return;
   }

@@ -101,13 +101,8 @@ void ImageLoader::DecodeTga(ByteSource* source, int index) {
 
   uint32_t pixelBytes = bitsPerPixel / 8u;
   uint64_t rowBytes = (uint64_t)pixelBytes * width;
-  if (!FitsLargestTexture(this, "tga", width, height)) {
-    DiscardPicture(this);
-    return;
-  }
-  if (!AllocatePicture(this, width, height, rowBytes)) {
-    printf("(tga) size not supported, width: %d, height: %d\n", (int)width, (int)height);
-    DiscardPicture(this);
+  if (!AcceptPictureSize(this, "tga", width, height) ||
+      !AllocatePicture(this, "tga", width, height, rowBytes)) {
     return;
   }
   uint64_t size = rowBytes * height;

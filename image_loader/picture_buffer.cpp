@@ -6,12 +6,12 @@
 
 #include "image_loader.h"
 
-bool FitsLargestTexture(const ImageLoader* loader, const char* tag, uint64_t width,
-                        uint64_t height) {
+bool AcceptPictureSize(ImageLoader* loader, const char* tag, uint64_t width, uint64_t height) {
   uint32_t largest = loader->largestPictureSide;
   if (width <= largest && height <= largest) return true;
   printf("(%s) picture too large: width: %llu, height: %llu, largest texture: %u\n", tag,
          (unsigned long long)width, (unsigned long long)height, largest);
+  DiscardPicture(loader);
   return false;
 }
 
@@ -20,8 +20,8 @@ static bool FitsSize32(uint64_t rowBytes, uint64_t height) {
   return height == 0 || rowBytes <= UINT32_MAX / height;
 }
 
-static bool AllocateBuffer(ImageLoader* loader, uint64_t width, uint64_t height, uint64_t rowBytes,
-                           bool cleared) {
+static bool HoldPixels(ImageLoader* loader, uint64_t width, uint64_t height, uint64_t rowBytes,
+                       bool cleared) {
   ReleasePixels(loader);
   if (width > UINT32_MAX || !FitsSize32(rowBytes, height)) return false;
   uint64_t size = rowBytes * height;
@@ -34,13 +34,22 @@ static bool AllocateBuffer(ImageLoader* loader, uint64_t width, uint64_t height,
   return loader->pixels != NULL;
 }
 
-bool AllocatePicture(ImageLoader* loader, uint64_t width, uint64_t height, uint64_t rowBytes) {
-  return AllocateBuffer(loader, width, height, rowBytes, true);
+static bool AllocateBuffer(ImageLoader* loader, const char* tag, uint64_t width, uint64_t height,
+                           uint64_t rowBytes, bool cleared) {
+  if (HoldPixels(loader, width, height, rowBytes, cleared)) return true;
+  printf("(%s) size not supported, width: %d, height: %d\n", tag, (int)width, (int)height);
+  DiscardPicture(loader);
+  return false;
 }
 
-bool AllocateUnclearedPicture(ImageLoader* loader, uint64_t width, uint64_t height,
+bool AllocatePicture(ImageLoader* loader, const char* tag, uint64_t width, uint64_t height,
+                     uint64_t rowBytes) {
+  return AllocateBuffer(loader, tag, width, height, rowBytes, true);
+}
+
+bool AllocateUnclearedPicture(ImageLoader* loader, const char* tag, uint64_t width, uint64_t height,
                               uint64_t rowBytes) {
-  return AllocateBuffer(loader, width, height, rowBytes, false);
+  return AllocateBuffer(loader, tag, width, height, rowBytes, false);
 }
 
 void ReleasePixels(ImageLoader* loader) {

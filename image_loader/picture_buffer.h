@@ -7,22 +7,26 @@
 
 class ImageLoader;
 
+// Each decoder sizes its picture in these two steps; tag names the format in
+// the log ("bmp"). When a step fails it prints why, discards the picture
+// (DiscardPicture) and is false, and the decoder only cleans up its own.
+
 // True when a width x height picture is within the loader's largest side;
-// otherwise prints "(tag) picture too large: ..." and is false. Each decoder
-// asks it before it allocates, so that a small file cannot ask for gigabytes.
-bool FitsLargestTexture(const ImageLoader* loader, const char* tag, uint64_t width,
-                        uint64_t height);
+// otherwise "(tag) picture too large: ...". Asked before anything is
+// allocated, so that a small file cannot ask for gigabytes.
+bool AcceptPictureSize(ImageLoader* loader, const char* tag, uint64_t width, uint64_t height);
 
 // Gives the loader a zero-filled buffer of height rows of rowBytes each, so
 // that rows a short file never delivers hold no stale memory. An empty
-// picture still gets a buffer. False when the size does not fit 32 bits, is
-// larger than an RGBA picture of the largest side, or cannot be allocated;
-// the loader then holds no pixels.
-bool AllocatePicture(ImageLoader* loader, uint64_t width, uint64_t height, uint64_t rowBytes);
+// picture still gets a buffer. Fails, with "(tag) size not supported, width:
+// W, height: H", when the size does not fit 32 bits, is larger than an RGBA
+// picture of the largest side, or cannot be allocated.
+bool AllocatePicture(ImageLoader* loader, const char* tag, uint64_t width, uint64_t height,
+                     uint64_t rowBytes);
 
 // The same without clearing, for a decoder that writes every byte itself:
 // clearing a picture that is then overwritten costs a pass over all of it.
-bool AllocateUnclearedPicture(ImageLoader* loader, uint64_t width, uint64_t height,
+bool AllocateUnclearedPicture(ImageLoader* loader, const char* tag, uint64_t width, uint64_t height,
                               uint64_t rowBytes);
 
 // Releases any pixels and empties the description, so that nothing of a
