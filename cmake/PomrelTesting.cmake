@@ -95,3 +95,43 @@ function(pomrel_add_test)
     set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
 endfunction()
+
+# The end-to-end cases of the given scripts and where each runs. A case is a
+# shell function case_NAME with a line "# runs on: PLACE..." just above it;
+# this sets POMREL_E2E_<PLACE> to the cases that run on PLACE, in the order
+# the scripts define them. The folders that register the cases read those
+# lists, so a case is named in its script only.
+set(POMREL_E2E_PLACES xvfb xorg xorg_without_800x600 weston pulseaudio pulseaudio_alone
+    reliability lsan wine wine_xorg wine_xorg_without_800x600 wine_pulseaudio)
+
+function(pomrel_read_e2e_cases)
+  foreach(place ${POMREL_E2E_PLACES})
+    set(cases_${place} "")
+  endforeach()
+  foreach(script ${ARGN})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
+    file(STRINGS ${script} lines REGEX "^(# runs on:.*|case_[a-z0-9_]+\\(\\).*)$")
+    set(places "")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^# runs on:(.*)$")
+        string(STRIP "${CMAKE_MATCH_1}" places)
+        string(REGEX REPLACE "[ \t]+" ";" places "${places}")
+      elseif(line MATCHES "^case_([a-z0-9_]+)\\(\\)")
+        set(case ${CMAKE_MATCH_1})
+        if(NOT places)
+          message(FATAL_ERROR "${script}: case_${case} has no \"# runs on:\" line above it")
+        endif()
+        foreach(place ${places})
+          if(NOT place IN_LIST POMREL_E2E_PLACES)
+            message(FATAL_ERROR "${script}: case_${case} runs on an unknown place: ${place}")
+          endif()
+          list(APPEND cases_${place} ${case})
+        endforeach()
+        set(places "")
+      endif()
+    endforeach()
+  endforeach()
+  foreach(place ${POMREL_E2E_PLACES})
+    set(POMREL_E2E_${place} ${cases_${place}} PARENT_SCOPE)
+  endforeach()
+endfunction()

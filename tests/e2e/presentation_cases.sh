@@ -37,6 +37,7 @@ ends_by_itself_after() {  # ends_by_itself_after SHOWN_MS
   check "nothing of it is left running" within_ms 1000 nothing_left_running
 }
 
+# runs on: xvfb xorg wine wine_xorg
 case_ends_by_itself() {
   start_pomrel
   local window
@@ -78,17 +79,21 @@ ends_at_once_after() {  # ends_at_once_after WHAT COMMAND...
 
 press_escape() { press_key "$1" Escape; }
 
+# runs on: xvfb xorg wine wine_xorg
 case_escape() { ends_at_once_after "Escape" press_escape; }
 
+# runs on: xvfb wine
 case_close_box() { ends_at_once_after "the close box" "$tools/close-window"; }
 
 # Another X client destroys the window, as a window manager that misbehaves
 # might: the program ends as after the close box.
 close_from_outside() { xdotool windowclose "$1"; }
 
+# runs on: xvfb xorg
 case_closed_from_outside() { ends_at_once_after "destroying the window from outside" close_from_outside; }
 
 # The close box of the ordinary window that F1 made.
+# runs on: xorg wine_xorg
 case_close_box_windowed() {
   start_pomrel
   local first windowed
@@ -120,6 +125,7 @@ shows_state() {  # shows_state full|windowed WINDOW
 # F1 five times on a desktop with a window manager. The wall clock the
 # presentation counts stands still meanwhile (tests/e2e/held_clock.c), so
 # that a slow machine still makes all five rebuilds within its ten seconds.
+# runs on: xorg wine_xorg
 case_toggle_five() {
   start_window_manager || { fail "the window manager starts"; return; }
   pomrel_preload="$tools/held-clock.so"
@@ -145,6 +151,7 @@ case_toggle_five() {
 
 # A display without an 800 x 600 mode: the box, and a window whose outer
 # size, not its client, is 800 x 600, on the unchanged desktop.
+# runs on: xorg_without_800x600 wine_xorg_without_800x600
 case_mode_missing() {
   start_pomrel
   dismiss_box "Error" || fail "the mode switch's box appears"
@@ -165,6 +172,7 @@ case_mode_missing() {
 # XWayland changes the size only for what its client itself sees; the window
 # manager makes the full-screen window cover the whole output, and the
 # presentation draws into all of it.
+# runs on: weston
 case_wayland_desktop() {
   start_pomrel
   local window
@@ -183,6 +191,7 @@ case_wayland_desktop() {
 # The window cannot be made once the mode has changed (no OpenGL library):
 # as written, the changed mode stays while the program still runs, here
 # while its box is up, and the desktop's size is back once it has ended.
+# runs on: xorg
 case_window_fails_after_the_switch() {
   pomrel_env=(SDL_OPENGL_LIBRARY=/nonexistent/libGL.so.1)
   start_pomrel
@@ -210,9 +219,12 @@ ended_by_signal() {  # ended_by_signal SIGNAL
   check "nothing of it is left running" within_ms 1000 nothing_left_running
 }
 
+# runs on: xorg
 case_killed() { ended_by_signal KILL; }
+# runs on: xorg
 case_crashed() { ended_by_signal SEGV; }
 
+# runs on: xvfb wine
 case_toggle() {
   start_pomrel
   local first second third
@@ -232,6 +244,7 @@ case_toggle() {
   check "the pictures were loaded three times" [ "$(grep -c 'loading file: quorvane.bmp' "$work/stdout.log")" -eq 3 ]
 }
 
+# runs on: xvfb xorg wine
 case_missing_picture() {
   rm "$work/quorvane.bmp"
   start_pomrel
@@ -247,6 +260,7 @@ case_missing_picture() {
   check "the loader logged the failed open" grep -qF "(zolt) sorry, couldnt open quorvane.bmp!" "$work/stdout.log"
 }
 
+# runs on: xvfb wine
 case_missing_module() {
   rm "$work/VELKO.IT"
   start_pomrel

@@ -86,6 +86,7 @@ ends_by_itself() {  # ends_by_itself SECONDS
 
 # No display to put a window on: the mode switch and the window fail, their
 # boxes go to standard error, and the program ends at once with status 0.
+# runs on: reliability
 case_no_display() {
   pomrel_prefix=(env -u DISPLAY -u WAYLAND_DISPLAY)
   start_pomrel
@@ -101,6 +102,7 @@ case_no_display() {
 
 # A video driver that cannot make an OpenGL window: the shell's box on
 # standard error, and the program ends at once with status 0.
+# runs on: reliability
 case_no_opengl() {
   pomrel_prefix=(env -u DISPLAY)
   pomrel_env=(SDL_VIDEODRIVER=dummy)
@@ -111,6 +113,7 @@ case_no_opengl() {
     "Error: Mode Switch Failed." "Running In Windowed Mode." "Error: Error Creating OpenGL Window"
 }
 
+# runs on: reliability
 case_no_sound_device() {
   pomrel_env=(SDL_AUDIODRIVER=nonexistent)
   start_pomrel
@@ -194,6 +197,7 @@ run_faults() {  # run_faults QUORVANE_FAULT BOAT_FAULT MODULE_FAULT
 # picture, and a module whose thousands of sample entries share one sample.
 # Each is refused at once, with the box or the line a failed load gives, and
 # the presentation goes on and ends by itself.
+# runs on: reliability
 case_hostile_files() {
   local made="$work/hostile"
   "$tools/write-hostile-inputs" "$made" || { fail "the hostile files are made"; return; }
@@ -214,9 +218,13 @@ case_hostile_files() {
   check "the run was silent" sound_is_silence
 }
 
+# runs on: reliability
 case_faults_1() { run_faults missing empty directory; }
+# runs on: reliability
 case_faults_2() { run_faults empty directory unreadable; }
+# runs on: reliability
 case_faults_3() { run_faults directory unreadable missing; }
+# runs on: reliability
 case_faults_4() { run_faults unreadable missing empty; }
 
 # --- a hundred screen-mode rebuilds -----------------------------------------
@@ -267,6 +275,7 @@ sample() {  # sample NAME: resident memory, windows, live contexts and names
     "$(window_count) windows, $(count_of live) live contexts, $(count_of names) texture names"
 }
 
+# runs on: reliability
 case_hundred_toggles() {
   start_toggling_pomrel || return
   # Mesa and SDL settle their caches over the first rebuilds; from then on
@@ -296,6 +305,7 @@ no_leak_reported() { ! grep -q "ERROR: LeakSanitizer" "$work/stderr.log"; }
 
 # The same run with AddressSanitizer's pomrel: LeakSanitizer checks the
 # whole run at its end, with only the suppressions of tests/lsan.supp.
+# runs on: lsan
 case_hundred_toggles_leaks() {
   local suppressions
   suppressions="$(cd "$(dirname "$0")/.." && pwd)/lsan.supp"

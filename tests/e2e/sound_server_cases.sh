@@ -128,6 +128,7 @@ presentation_plays_through() {
   check "it ends by itself with status 0" [ "$exit_status" -eq 0 ]
 }
 
+# runs on: pulseaudio wine_pulseaudio
 case_sound_server() {
   use_sound_server
   presentation_plays_through || return
@@ -135,6 +136,7 @@ case_sound_server() {
   check "the output counted no underrun" underruns_reported 0
 }
 
+# runs on: pulseaudio_alone
 case_sound_server_loaded() {
   use_sound_server
   start_load
@@ -146,6 +148,7 @@ case_sound_server_loaded() {
 }
 
 # F1 twice while the tune plays: each rebuild keeps the sound going.
+# runs on: pulseaudio wine_pulseaudio
 case_sound_server_toggle() {
   use_sound_server
   start_recording
@@ -166,6 +169,7 @@ case_sound_server_toggle() {
 # Three stalls of the whole program that no buffer covers: the sink runs dry
 # at each, and the output's own count, which nothing else can see, agrees
 # with the recording.
+# runs on: pulseaudio wine_pulseaudio
 case_sound_server_stalled() {
   use_sound_server
   start_recording
@@ -202,6 +206,7 @@ counted_as_recorded() {  # counted_as_recorded COUNTED
 
 # The server ends three seconds into the tune: the presentation goes on in
 # silence to its end by itself.
+# runs on: pulseaudio wine_pulseaudio
 case_sound_server_killed() {
   use_sound_server
   start_pomrel
@@ -219,6 +224,7 @@ case_sound_server_killed() {
 
 # No server to reach: the device fails, as the presentation's boxes say, and
 # it goes on in silence.
+# runs on: pulseaudio wine_pulseaudio
 case_no_sound_server() {
   use_sound_server
   export PULSE_SERVER="unix:$work/no-server-here"
@@ -262,12 +268,14 @@ play_module_counted() {  # play_module_counted COUNT
   [ "${count:-x}" = "$1" ]
 }
 
+# runs on: pulseaudio
 case_play_module_sound_server() {
   play_module_runs
   check "the tune has no dropout" dropouts_recorded 0
   check "play-module counted no underrun" play_module_counted 0
 }
 
+# runs on: pulseaudio_alone
 case_play_module_sound_server_loaded() {
   start_load
   skip_unless_the_control_plays_through
@@ -277,6 +285,7 @@ case_play_module_sound_server_loaded() {
   check "play-module counted no underrun" play_module_counted 0
 }
 
+# runs on: pulseaudio
 case_play_module_stalled() {
   play_module_runs stalled
   counted_as_recorded "$(play_module_count)"

@@ -81,6 +81,7 @@ stalls_counted() {
   echo "  the output counted ${1:-0} underruns"
 }
 
+# runs on: wine
 case_no_sound_device() {
   use_alsa_capture "$work/home" none
   start_pomrel
