@@ -1,7 +1,6 @@
-#include <limits.h>
-
 #include <gtest/gtest.h>
 
+#include "captured_output.h"
 #include "loader_fixtures.h"
 
 namespace {
@@ -121,17 +120,12 @@ struct UnfitBmp {
   const char* line;
 };
 
-TEST(DecodeBmp, NegativeWidthOrASideBeyondTheLargestTextureYieldsNoPicture) {
+// Sides beyond the largest texture are in LargestPictureSide's table
+// (read_image_file_test.cpp), with the other decoders'.
+TEST(DecodeBmp, NegativeWidthYieldsNoPicture) {
   const UnfitBmp cases[] = {
       {-4, 2, "(bmp) size not supported, width: -4, height: 2\n"},
       {-1, -1, "(bmp) size not supported, width: -1, height: -1\n"},
-      {3000000, 2000000,
-       "(bmp) picture too large: width: 3000000, height: 2000000, largest texture: 16384\n"},
-      {65536, 65536,
-       "(bmp) picture too large: width: 65536, height: 65536, largest texture: 16384\n"},
-      {16385, 1, "(bmp) picture too large: width: 16385, height: 1, largest texture: 16384\n"},
-      {2, INT_MIN,
-       "(bmp) picture too large: width: 2, height: 2147483648, largest texture: 16384\n"},
   };
   for (const UnfitBmp& c : cases) {
     std::string line = c.line;
@@ -195,9 +189,9 @@ TEST(DecodeBmp, ReportsProgressAtTheStartOfEveryRow) {
   ImageLoader loader;
   SetProgressCallback(&loader, RecordProgress);
   ResetProgress();
-  testing::internal::CaptureStdout();
-  EXPECT_TRUE(loader.ReadImageFile(file.path(), 6));
-  testing::internal::GetCapturedStdout();
+  bool recognised = false;
+  StdoutOf([&] { recognised = loader.ReadImageFile(file.path(), 6); });
+  EXPECT_TRUE(recognised);
   const std::vector<ProgressCall>& calls = ProgressCalls();
   ASSERT_EQ(calls.size(), 3u);
   const float expected[] = {0, 33, 66};

@@ -59,12 +59,6 @@ INSTANTIATE_TEST_SUITE_P(
                     JpegCase{"Greyscale", 1, false}, JpegCase{"Cmyk", 4, false}),
     [](const testing::TestParamInfo<JpegCase>& info) { return std::string(info.param.name); });
 
-std::string ReadCapturingErrors(ImageLoader* loader, const char* path, std::string* log) {
-  testing::internal::CaptureStderr();
-  *log = ReadCapturingLog(loader, path);
-  return testing::internal::GetCapturedStderr();
-}
-
 // A fatal libjpeg error prints libjpeg's message and leaves no picture;
 // the process goes on.
 TEST(DecodeJpeg, FatalErrorsYieldNoPicture) {
@@ -102,24 +96,6 @@ TEST(DecodeJpeg, FatalErrorsYieldNoPicture) {
     EXPECT_EQ(loader.width, 0u);
     EXPECT_EQ(loader.bitsPerPixel, 0);
   }
-}
-
-TEST(DecodeJpeg, SideBeyondTheLargestTextureYieldsNoPicture) {
-  Bytes file = PatternJpeg(8, 8, 3);
-  for (size_t i = 2; i + 8 < file.size(); ++i) {
-    if (file[i] == 0xFF && file[i + 1] == 0xC0) {
-      // The frame header's height and width, big-endian.
-      file[i + 5] = 0xFF, file[i + 6] = 0xDC, file[i + 7] = 0xFF, file[i + 8] = 0xDC;
-      break;
-    }
-  }
-  TempFile temp(file);
-  ImageLoader loader;
-  EXPECT_EQ(ReadCapturingLog(&loader, temp.path()),
-            "(jpeg) width: 65500, height: 65500\n"
-            "(jpeg) picture too large: width: 65500, height: 65500, largest texture: 16384\n");
-  EXPECT_EQ(loader.pixels, nullptr);
-  EXPECT_EQ(loader.bitsPerPixel, 0);
 }
 
 TEST(DecodeJpeg, CutShortScanDataWarnsAndStillYieldsAPicture) {

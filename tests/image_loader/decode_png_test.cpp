@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "captured_output.h"
 #include "loader_fixtures.h"
 
 namespace {
@@ -50,9 +51,7 @@ TEST(DecodePng, NonInterlacedProgressCountsRows) {
   ImageLoader loader;
   SetProgressCallback(&loader, RecordProgress);
   ResetProgress();
-  testing::internal::CaptureStdout();
-  loader.ReadImageFile(file.path(), 1);
-  testing::internal::GetCapturedStdout();
+  StdoutOf([&] { loader.ReadImageFile(file.path(), 1); });
   ASSERT_EQ(ProgressCalls().size(), 4u);
   const float expected[] = {25, 50, 75, 100};
   for (size_t i = 0; i < 4; ++i) {
@@ -126,45 +125,6 @@ TEST(DecodePng, SixteenBitGreyWithAlphaBecomesRgba) {
   Bytes expected(expectedTopFirst.begin() + 12, expectedTopFirst.end());
   expected.insert(expected.end(), expectedTopFirst.begin(), expectedTopFirst.begin() + 12);
   EXPECT_EQ(BufferOf(loader), expected);
-}
-
-// Only the signature, the header and the start of the image data: enough
-// for libpng to report the size.
-Bytes PngHeaderOnly(uint32_t width, uint32_t height, int colourType) {
-  FILE* file = tmpfile();
-  png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(writer);
-  png_init_io(writer, file);
-  png_set_IHDR(writer, info, width, height, 8, colourType, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(writer, info);
-  png_destroy_write_struct(&writer, &info);
-  fflush(file);
-  Bytes out;
-  rewind(file);
-  int c;
-  while ((c = fgetc(file)) != EOF) out.push_back((unsigned char)c);
-  fclose(file);
-  const unsigned char idat[] = {0, 0, 0, 16, 'I', 'D', 'A', 'T'};
-  out.insert(out.end(), idat, idat + sizeof idat);
-  out.insert(out.end(), 20, 0);
-  return out;
-}
-
-TEST(DecodePng, SideBeyondTheLargestTextureYieldsNoPicture) {
-  TempFile file(PngHeaderOnly(70000, 70000, PNG_COLOR_TYPE_RGB_ALPHA));
-  ImageLoader loader;
-  EXPECT_EQ(ReadCapturingLog(&loader, file.path()),
-            "(png) width: 70000, height: 70000, bpp: 32\n"
-            "(png) picture too large: width: 70000, height: 70000, largest texture: 16384\n");
-  EXPECT_EQ(loader.pixels, nullptr);
-  EXPECT_EQ(loader.bitsPerPixel, 0);
-}
-
-std::string ReadCapturingErrors(ImageLoader* loader, const char* path, std::string* log) {
-  testing::internal::CaptureStderr();
-  *log = ReadCapturingLog(loader, path);
-  return testing::internal::GetCapturedStderr();
 }
 
 // Compressed data that stops early: libpng reports the error, the rows read

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "captured_output.h"
 #include "loader_fixtures.h"
 
 namespace {
@@ -166,20 +167,6 @@ TEST(DecodeTga, DepthsBelow24WarnAndAreNeitherSwappedNorUploadable) {
   }
 }
 
-TEST(DecodeTga, SideBeyondTheLargestTextureYieldsNoPicture) {
-  TgaHeader header;
-  header.width = 65535;
-  header.height = 65535;
-  header.depth = 32;
-  TempFile file(TgaFile(header, Bytes(16, 1)));
-  ImageLoader loader;
-  EXPECT_EQ(ReadCapturingLog(&loader, file.path()),
-            "(tga) width: 65535, height: 65535, bpp: 32\n"
-            "(tga) picture too large: width: 65535, height: 65535, largest texture: 16384\n");
-  EXPECT_EQ(loader.pixels, nullptr);
-  EXPECT_EQ(loader.bitsPerPixel, 0);
-}
-
 // 16384 x 16384 at 64 bits would be 2 GiB, twice the largest texture's RGBA picture.
 TEST(DecodeTga, DeepPictureBeyondTheLargestTexturesBufferYieldsNoPicture) {
   TgaHeader header;
@@ -203,9 +190,9 @@ TEST(DecodeTga, ReportsZeroAndHundred) {
   ImageLoader loader;
   SetProgressCallback(&loader, RecordProgress);
   ResetProgress();
-  testing::internal::CaptureStdout();
-  EXPECT_TRUE(loader.ReadImageFile(file.path(), 2));
-  testing::internal::GetCapturedStdout();
+  bool recognised = false;
+  StdoutOf([&] { recognised = loader.ReadImageFile(file.path(), 2); });
+  EXPECT_TRUE(recognised);
   ASSERT_EQ(ProgressCalls().size(), 2u);
   EXPECT_EQ(ProgressCalls()[0].percent, 0.0f);
   EXPECT_EQ(ProgressCalls()[1].percent, 100.0f);

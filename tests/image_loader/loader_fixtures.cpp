@@ -5,11 +5,11 @@
 #include <string.h>
 #include <unistd.h>
 
-#include <png.h>
-
 #include <gtest/gtest.h>
 
+#include "captured_output.h"
 #include "jpeg_writer.h"
+#include "png_writer.h"
 
 std::string ScratchPath(const std::string& name) {
   return testing::TempDir() + "pomrel_" + std::to_string(getpid()) + "_" + name;
@@ -53,12 +53,14 @@ Bytes BufferOf(const ImageLoader& loader) {
 }
 
 std::string ReadCapturingLog(ImageLoader* loader, const char* path, bool* recognised) {
-  testing::internal::CaptureStdout();
-  bool result = loader->ReadImageFile(path, 0);
-  fflush(stdout);
-  std::string log = testing::internal::GetCapturedStdout();
+  bool result = false;
+  std::string log = StdoutOf([&] { result = loader->ReadImageFile(path, 0); });
   if (recognised != nullptr) *recognised = result;
   return log;
+}
+
+std::string ReadCapturingErrors(ImageLoader* loader, const char* path, std::string* log) {
+  return StderrOf([&] { *log = ReadCapturingLog(loader, path); });
 }
 
 static std::vector<ProgressCall> progressCalls;
@@ -160,42 +162,36 @@ Bytes PatternJpeg(uint32_t width, uint32_t height, int components, bool progress
   });
 }
 
-static void AppendPngBytes(png_structp writer, png_bytep data, png_size_t size) {
-  Bytes* out = static_cast<Bytes*>(png_get_io_ptr(writer));
-  out->insert(out->end(), data, data + size);
-}
-
 Bytes PngFile(uint32_t width, uint32_t height, int colourType, int bitDepth, bool interlaced,
               const std::vector<Bytes>& rows) {
-  Bytes out;
-  png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(writer);
-  if (setjmp(png_jmpbuf(writer))) {
-    png_destroy_write_struct(&writer, &info);
-    ADD_FAILURE() << "libpng could not write the fixture";
-    return Bytes();
-  }
-  png_set_write_fn(writer, &out, AppendPngBytes, nullptr);
+  PngLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.colourType = colourType;
+  layout.bitDepth = bitDepth;
+  layout.interlaced = interlaced;
   // Many small IDAT chunks, so that a file cut short still holds whole ones.
-  png_set_compression_buffer_size(writer, 512);
-  png_set_IHDR(writer, info, width, height, bitDepth, colourType,
-               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  layout.compressionBufferSize = 512;
   if (colourType == PNG_COLOR_TYPE_PALETTE) {
-    png_color palette[256];
-    for (int i = 0; i < 256; ++i) {
-      palette[i].red = (png_byte)i;
-      palette[i].green = (png_byte)(255 - i);
-      palette[i].blue = (png_byte)(i / 2);
+    for (int i = 0; i < 1 << (bitDepth < 8 ? bitDepth : 8); ++i) {
+      layout.palette.push_back({(png_byte)i, (png_byte)(255 - i), (png_byte)(i / 2)});
     }
-    png_set_PLTE(writer, info, palette, 1 << (bitDepth < 8 ? bitDepth : 8));
   }
-  png_write_info(writer, info);
-  std::vector<png_bytep> rowPointers;
-  for (const Bytes& row : rows) rowPointers.push_back(const_cast<png_bytep>(row.data()));
-  png_write_image(writer, rowPointers.data());
-  png_write_end(writer, nullptr);
-  png_destroy_write_struct(&writer, &info);
+  Bytes out = EncodePng(layout, [&rows](uint32_t y) { return rows[y].data(); });
+  if (out.empty()) ADD_FAILURE() << "libpng could not write the fixture";
+  return out;
+}
+
+Bytes PngHeaderOnly(uint32_t width, uint32_t height, int colourType) {
+  PngLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.colourType = colourType;
+  layout.headerOnly = true;
+  Bytes out = EncodePng(layout, nullptr);
+  const unsigned char idat[] = {0, 0, 0, 16, 'I', 'D', 'A', 'T'};
+  out.insert(out.end(), idat, idat + sizeof idat);
+  out.insert(out.end(), 20, 0);
   return out;
 }
 

@@ -43,6 +43,9 @@ Bytes BufferOf(const ImageLoader& loader);
 
 // Runs ReadImageFile and returns what it printed on standard output.
 std::string ReadCapturingLog(ImageLoader* loader, const char* path, bool* recognised = nullptr);
+// The same with its log in *log, returning what it wrote to standard error
+// (libjpeg's and libpng's messages).
+std::string ReadCapturingErrors(ImageLoader* loader, const char* path, std::string* log);
 
 // Every progress report since the last Reset.
 struct ProgressCall {
@@ -92,5 +95,8 @@ Bytes PngFile(uint32_t width, uint32_t height, int colourType, int bitDepth, boo
               const std::vector<Bytes>& rows);
 // An 8-bit RGB (channels 3) or RGBA (4) PNG of the pattern.
 Bytes PatternPng(uint32_t width, uint32_t height, int channels, bool interlaced = false);
+// Only the signature, the 8-bit header and the start of the image data:
+// enough for libpng to report the size.
+Bytes PngHeaderOnly(uint32_t width, uint32_t height, int colourType);
 
 #endif

@@ -1,7 +1,11 @@
+#include <limits.h>
 #include <string.h>
+
+#include <png.h>
 
 #include <gtest/gtest.h>
 
+#include "captured_output.h"
 #include "loader_fixtures.h"
 
 namespace {
@@ -10,17 +14,10 @@ namespace {
 // box to standard error as "caption: text".
 class ReadImageFileTest : public testing::Test {
  protected:
-  void SetUp() override { testing::internal::CaptureStderr(); }
-  void TearDown() override {
-    if (!boxesTaken_) testing::internal::GetCapturedStderr();
-  }
-  std::string Boxes() {
-    boxesTaken_ = true;
-    return testing::internal::GetCapturedStderr();
-  }
+  std::string Boxes() { return boxes_.Take(); }
 
  private:
-  bool boxesTaken_ = false;
+  CapturedOutput boxes_{OutputStream::kStderr};
 };
 
 TEST_F(ReadImageFileTest, MissingFileLogsAndShowsTheBox) {
@@ -122,9 +119,9 @@ TEST_F(ReadImageFileTest, DecodersReceiveTheFilesBatchIndex) {
   ImageLoader loader;
   SetProgressCallback(&loader, RecordProgress);
   ResetProgress();
-  testing::internal::CaptureStdout();
-  EXPECT_TRUE(loader.ReadImageFile(file.path(), 4));
-  testing::internal::GetCapturedStdout();
+  bool recognised = false;
+  StdoutOf([&] { recognised = loader.ReadImageFile(file.path(), 4); });
+  EXPECT_TRUE(recognised);
   ASSERT_EQ(ProgressCalls().size(), 2u);
   EXPECT_EQ(ProgressCalls()[0].index, 4);
 }
@@ -173,10 +170,8 @@ Decoded DecodeFromMemory(const Bytes& content) {
   SetProgressCallback(&loader, RecordProgress);
   ResetProgress();
   Decoded d;
-  testing::internal::CaptureStdout();
-  d.recognised = loader.ReadImageBytes(content.data(), content.size(), 0);
-  fflush(stdout);
-  d.log = testing::internal::GetCapturedStdout();
+  d.log =
+      StdoutOf([&] { d.recognised = loader.ReadImageBytes(content.data(), content.size(), 0); });
   d.width = loader.width, d.height = loader.height, d.bitsPerPixel = loader.bitsPerPixel;
   if (loader.pixels != nullptr) d.buffer = BufferOf(loader);
   d.progress = ProgressCalls();
@@ -218,10 +213,11 @@ TEST(ReadImageBytes, DecodesAsTheSameFileWould) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::internal::CaptureStderr();  // libjpeg's and libpng's warnings
-    Decoded fromFile = DecodeFromFile(c.content);
-    Decoded fromMemory = DecodeFromMemory(c.content);
-    std::string warnings = testing::internal::GetCapturedStderr();
+    Decoded fromFile, fromMemory;
+    StderrOf([&] {  // libjpeg's and libpng's warnings
+      fromFile = DecodeFromFile(c.content);
+      fromMemory = DecodeFromMemory(c.content);
+    });
     EXPECT_EQ(fromMemory.recognised, fromFile.recognised);
     EXPECT_EQ(fromMemory.log, fromFile.log);
     EXPECT_EQ(fromMemory.width, fromFile.width);
@@ -235,41 +231,127 @@ TEST(ReadImageBytes, DecodesAsTheSameFileWould) {
   }
 }
 
-// The loader's largest side holds for every decoder, before it allocates.
+// A JPEG whose frame header claims these sides, the data being an 8 x 8 picture's.
+Bytes JpegClaiming(uint16_t width, uint16_t height) {
+  Bytes file = PatternJpeg(8, 8, 3);
+  for (size_t i = 2; i + 8 < file.size(); ++i) {
+    if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+      // The frame header's height and width, big-endian.
+      file[i + 5] = (unsigned char)(height >> 8), file[i + 6] = (unsigned char)(height & 0xFF);
+      file[i + 7] = (unsigned char)(width >> 8), file[i + 8] = (unsigned char)(width & 0xFF);
+      break;
+    }
+  }
+  return file;
+}
+
+TgaHeader TgaOf(uint16_t width, uint16_t height, unsigned char depth) {
+  TgaHeader header;
+  header.width = width;
+  header.height = height;
+  header.depth = depth;
+  return header;
+}
+
+// The loader's largest side holds for every decoder, before it allocates, and
+// for a picture from a file as from memory: the decoder says so last, and the
+// loader is left with no picture and no description of one.
 TEST(LargestPictureSide, EveryDecoderRefusesAWiderOrTallerPicture) {
-  TgaHeader tga;
-  tga.width = 5;
-  tga.height = 2;
   const struct {
     const char* name;
     Bytes content;
-    const char* tag;
+    uint32_t largestSide;  // 0: the one a loader starts with
+    std::string log;
+    uint32_t fitsAt;  // a largest side that takes the picture; 0: none tried
   } cases[] = {
-      {"BMP", PatternBmp(5, 2), "bmp"},
-      {"TGA", TgaFile(tga, TgaPatternPixels(5, 2, 3)), "tga"},
-      {"JPEG", PatternJpeg(5, 2, 3), "jpeg"},
-      {"PNG", PatternPng(5, 2, 3), "png"},
+      {"BMP wider", PatternBmp(5, 2), 4,
+       "(bmp) filesize: 86, width: 5, height: 2, bpp: 24\n"
+       "(bmp) picture too large: width: 5, height: 2, largest texture: 4\n",
+       5},
+      {"BMP taller", PatternBmp(2, 5), 4,
+       "(bmp) filesize: 94, width: 2, height: 5, bpp: 24\n"
+       "(bmp) picture too large: width: 2, height: 5, largest texture: 4\n",
+       5},
+      {"BMP of millions", BmpWithHeader(3000000, 2000000, 24, 0, Bytes(24, 7)), 0,
+       "(bmp) filesize: 78, width: 3000000, height: 2000000, bpp: 24\n"
+       "(bmp) picture too large: width: 3000000, height: 2000000, largest texture: 16384\n",
+       0},
+      {"BMP of 65536", BmpWithHeader(65536, 65536, 24, 0, Bytes(24, 7)), 0,
+       "(bmp) filesize: 78, width: 65536, height: 65536, bpp: 24\n"
+       "(bmp) picture too large: width: 65536, height: 65536, largest texture: 16384\n",
+       0},
+      {"BMP one wider than the default", BmpWithHeader(16385, 1, 24, 0, Bytes(24, 7)), 0,
+       "(bmp) filesize: 78, width: 16385, height: 1, bpp: 24\n"
+       "(bmp) picture too large: width: 16385, height: 1, largest texture: 16384\n",
+       0},
+      // Top-down, with a height whose magnitude does not fit the field.
+      {"BMP of the least height", BmpWithHeader(2, INT_MIN, 24, 0, Bytes(24, 7)), 0,
+       "(bmp) filesize: 78, width: 2, height: -2147483648, bpp: 24\n"
+       "(bmp) picture too large: width: 2, height: 2147483648, largest texture: 16384\n",
+       0},
+      {"TGA wider", TgaFile(TgaOf(5, 2, 24), TgaPatternPixels(5, 2, 3)), 4,
+       "(tga) width: 5, height: 2, bpp: 24\n"
+       "(tga) picture too large: width: 5, height: 2, largest texture: 4\n",
+       5},
+      {"TGA taller", TgaFile(TgaOf(2, 5, 24), TgaPatternPixels(2, 5, 3)), 4,
+       "(tga) width: 2, height: 5, bpp: 24\n"
+       "(tga) picture too large: width: 2, height: 5, largest texture: 4\n",
+       5},
+      {"TGA of 65535", TgaFile(TgaOf(65535, 65535, 32), Bytes(16, 1)), 0,
+       "(tga) width: 65535, height: 65535, bpp: 32\n"
+       "(tga) picture too large: width: 65535, height: 65535, largest texture: 16384\n",
+       0},
+      {"JPEG wider", PatternJpeg(5, 2, 3), 4,
+       "(jpeg) width: 5, height: 2\n"
+       "(jpeg) picture too large: width: 5, height: 2, largest texture: 4\n",
+       5},
+      {"JPEG taller", PatternJpeg(2, 5, 3), 4,
+       "(jpeg) width: 2, height: 5\n"
+       "(jpeg) picture too large: width: 2, height: 5, largest texture: 4\n",
+       5},
+      {"JPEG of 65500", JpegClaiming(65500, 65500), 0,
+       "(jpeg) width: 65500, height: 65500\n"
+       "(jpeg) picture too large: width: 65500, height: 65500, largest texture: 16384\n",
+       0},
+      {"PNG wider", PatternPng(5, 2, 3), 4,
+       "(png) width: 5, height: 2, bpp: 24\n"
+       "(png) picture too large: width: 5, height: 2, largest texture: 4\n",
+       5},
+      {"PNG taller", PatternPng(2, 5, 3), 4,
+       "(png) width: 2, height: 5, bpp: 24\n"
+       "(png) picture too large: width: 2, height: 5, largest texture: 4\n",
+       5},
+      {"PNG of 70000", PngHeaderOnly(70000, 70000, PNG_COLOR_TYPE_RGB_ALPHA), 0,
+       "(png) width: 70000, height: 70000, bpp: 32\n"
+       "(png) picture too large: width: 70000, height: 70000, largest texture: 16384\n",
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ImageLoader loader;
-    EXPECT_EQ(loader.largestPictureSide, kLargestSideWithoutContext);
-    loader.largestPictureSide = 4;
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(loader.ReadImageBytes(c.content.data(), c.content.size(), 0));
-    std::string log = testing::internal::GetCapturedStdout();
-    std::string line =
-        std::string("(") + c.tag + ") picture too large: width: 5, height: 2, largest texture: 4\n";
-    ASSERT_GE(log.size(), line.size()) << log;
-    EXPECT_EQ(log.substr(log.size() - line.size()), line);
-    EXPECT_EQ(loader.pixels, nullptr);
-    EXPECT_FALSE(HoldsUploadablePicture(&loader));
+    TempFile file(c.content);
+    for (bool fromFile : {true, false}) {
+      SCOPED_TRACE(fromFile ? "from a file" : "from memory");
+      ImageLoader loader;
+      EXPECT_EQ(loader.largestPictureSide, kLargestSideWithoutContext);
+      if (c.largestSide != 0) loader.largestPictureSide = c.largestSide;
+      bool recognised = false;
+      std::string log =
+          fromFile ? ReadCapturingLog(&loader, file.path(), &recognised) : StdoutOf([&] {
+            recognised = loader.ReadImageBytes(c.content.data(), c.content.size(), 0);
+          });
+      EXPECT_TRUE(recognised);
+      EXPECT_EQ(log, c.log);
+      EXPECT_EQ(loader.pixels, nullptr);
+      EXPECT_EQ(loader.width, 0u);
+      EXPECT_EQ(loader.height, 0u);
+      EXPECT_EQ(loader.bitsPerPixel, 0);
+      EXPECT_FALSE(HoldsUploadablePicture(&loader));
 
-    loader.largestPictureSide = 5;
-    testing::internal::CaptureStdout();
-    loader.ReadImageBytes(c.content.data(), c.content.size(), 0);
-    testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(HoldsUploadablePicture(&loader));
+      if (c.fitsAt == 0) continue;
+      loader.largestPictureSide = c.fitsAt;
+      StdoutOf([&] { loader.ReadImageBytes(c.content.data(), c.content.size(), 0); });
+      EXPECT_TRUE(HoldsUploadablePicture(&loader));
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "captured_output.h"
 #include "loader_fixtures.h"
 
 namespace {
@@ -68,12 +69,9 @@ Bytes TopRowFirst(const ImageLoader& loader) {
 
 // Runs the loader on path with its console output swallowed.
 bool Load(ImageLoader* loader, const std::string& path) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  bool recognised = loader->ReadImageFile(path.c_str(), 0);
-  testing::internal::GetCapturedStderr();
-  testing::internal::GetCapturedStdout();
-  return recognised;
+  CapturedOutput log(OutputStream::kStdout);
+  CapturedOutput errors(OutputStream::kStderr);
+  return loader->ReadImageFile(path.c_str(), 0);
 }
 
 int MaxDifference(const Bytes& a, const Bytes& b) {
@@ -295,9 +293,7 @@ TEST_F(ReferenceFiles, Jpeg) {
     ImageLoader loader;
     FILE* file = fopen(cmykPath.c_str(), "rb");
     ASSERT_NE(file, nullptr);
-    testing::internal::CaptureStdout();
-    loader.DecodeJpeg(file, 0);
-    testing::internal::GetCapturedStdout();
+    StdoutOf([&] { loader.DecodeJpeg(file, 0); });
     fclose(file);
     ASSERT_TRUE(HoldsUploadablePicture(&loader));
     Bytes reference;

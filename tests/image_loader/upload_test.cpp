@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 #include <gtest/gtest.h>
 
+#include "captured_output.h"
 #include "loader_fixtures.h"
 
 namespace {
@@ -78,9 +79,7 @@ class Upload : public testing::Test {
     if (context_.current()) glDeleteTextures(2, names_);
   }
   std::string LoadCapturingLog(ImageLoader* loader, GLuint name, const char* path) {
-    testing::internal::CaptureStdout();
-    loader->LoadIntoTexture(name, path, 0);
-    return testing::internal::GetCapturedStdout();
+    return StdoutOf([&] { loader->LoadIntoTexture(name, path, 0); });
   }
 
   OffscreenContext context_;
@@ -138,11 +137,11 @@ TEST_F(Upload, BatchWithAMissingFirstFileStillLoadsTheSecond) {
   TempFile second(PatternBmp(4, 2));
   std::string missing = ScratchPath("quorvane-missing.bmp");
   ImageLoader* loader = new ImageLoader;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();  // the console provider's message boxes
+  CapturedOutput logCapture(OutputStream::kStdout);
+  CapturedOutput boxCapture(OutputStream::kStderr);  // the console provider's message boxes
   LoadTextureBatch(loader, names_, 2, missing.c_str(), second.path());
-  std::string boxes = testing::internal::GetCapturedStderr();
-  std::string log = testing::internal::GetCapturedStdout();
+  std::string boxes = boxCapture.Take();
+  std::string log = logCapture.Take();
   delete loader;
 
   EXPECT_EQ(log, "(zolt) loading file: " + missing + " into texture " + std::to_string(names_[0]) +
@@ -161,9 +160,7 @@ TEST_F(Upload, BatchWithAMissingFirstFileStillLoadsTheSecond) {
 
 TEST_F(Upload, BatchOfNoneDoesNothing) {
   ImageLoader loader;
-  testing::internal::CaptureStdout();
-  LoadTextureBatch(&loader, names_, 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(StdoutOf([&] { LoadTextureBatch(&loader, names_, 0); }), "");
 }
 
 // A fresh loader whose file its decoder rejects (32 bits, or a depth below

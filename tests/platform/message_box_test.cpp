@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "captured_output.h"
 #include "recording_procedure.h"
 #include "testing/message_box_hook.h"
 #include "x11_input.h"
@@ -82,9 +83,9 @@ TEST(MessageBoxTest, TheKeyboardGoesBackToTheWindowThatHadIt) {
 TEST(MessageBoxTest, WithoutADisplayGoesToStandardErrorAtOnce) {
   std::string display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
   unsetenv("DISPLAY");
-  ::testing::internal::CaptureStderr();
-  int result = MessageBoxA(nullptr, "Can't init bass :/", "Bass error!", MB_OK);
-  std::string written = ::testing::internal::GetCapturedStderr();
+  int result = 0;
+  std::string written =
+      StderrOf([&] { result = MessageBoxA(nullptr, "Can't init bass :/", "Bass error!", MB_OK); });
   if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(written, "Bass error!: Can't init bass :/\n");

@@ -6,48 +6,22 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <functional>
 #include <string>
 
 #include "recording_procedure.h"
+#include "window_fixture.h"
 #include "x11_input.h"
 
 namespace {
 
-const char kClassName[] = "PlatformTest";
+using conformance::PumpUntil;
 
-class SdlWindowTest : public ::testing::Test {
+class SdlWindowTest : public conformance::WindowTest {
  protected:
-  void SetUp() override {
-    WNDCLASSEXA windowClass = RecordingClass(kClassName);
-    ASSERT_NE(RegisterClassExA(&windowClass), 0);
-    ReceivedMessages().clear();
-  }
-
-  void TearDown() override {
-    for (HWND window : windows) DestroyWindow(window);
-    MSG ignored;
-    while (PeekMessageA(&ignored, nullptr, 0, 0, PM_REMOVE)) {
-    }
-    EXPECT_TRUE(UnregisterClassA(kClassName, nullptr));
-  }
-
-  HWND Create(const char* title, DWORD style, DWORD exStyle, int width, int height,
-              void* param = nullptr) {
-    HWND window = CreateWindowExA(exStyle, kClassName, title, style, 0, 0, width, height, nullptr,
-                                  nullptr, nullptr, param);
-    if (window != nullptr) windows.push_back(window);
-    return window;
-  }
-
   // A shown OpenGL window with its context current.
   HWND CreateGlWindow(const char* title, HDC* deviceContext, HGLRC* context) {
-    HWND window = Create(title, WS_POPUP, WS_EX_APPWINDOW, 64, 48);
+    HWND window = Make(title, WS_POPUP, 64, 48);
     *deviceContext = GetDC(window);
     PIXELFORMATDESCRIPTOR request = OpenGlRequest(16);
     int format = ChoosePixelFormat(*deviceContext, &request);
@@ -59,19 +33,6 @@ class SdlWindowTest : public ::testing::Test {
     ShowWindow(window, SW_SHOWNORMAL);
     return window;
   }
-
-  // Dispatches this window's messages until `done` holds or 20 s have passed:
-  // input on a loaded machine can take seconds to arrive.
-  bool PumpUntil(HWND window, const std::function<bool()>& done) {
-    for (int i = 0; i < 20000 && !done(); ++i) {
-      MSG msg;
-      while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-      if (!done()) usleep(1000);
-    }
-    return done();
-  }
-
-  std::vector<HWND> windows;
 };
 
 TEST_F(SdlWindowTest, AWindowResizedOnTheDisplayIsSentItsNewSize) {

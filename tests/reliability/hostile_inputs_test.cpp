@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_environment.h"
+#include "captured_output.h"
 #include "hostile_inputs.h"
 #include "image_loader.h"
 #include "loader_fixtures.h"
@@ -36,11 +37,11 @@ TEST_P(HostilePicture, IsTakenAsFarAsItHonestlyGoes) {
   Bytes file = c.make();
   ASSERT_FALSE(file.empty());
   ImageLoader loader;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  CapturedOutput logCapture(OutputStream::kStdout);
+  CapturedOutput errorCapture(OutputStream::kStderr);
   bool recognised = loader.ReadImageBytes(file.data(), file.size(), 0);
-  std::string errors = testing::internal::GetCapturedStderr();
-  std::string log = testing::internal::GetCapturedStdout();
+  std::string errors = errorCapture.Take();
+  std::string log = logCapture.Take();
   EXPECT_TRUE(recognised);
   std::string line = c.lastLine;
   ASSERT_GE(log.size(), line.size()) << log;
@@ -105,11 +106,12 @@ TEST_F(OddNames, PictureNamesThatAreNoRegularFileAreRefusedAsUnopenable) {
   for (const std::string& path : MakeOddNames()) {
     SCOPED_TRACE(path);
     ImageLoader loader;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(loader.ReadImageFile(path.c_str(), 0));
-    std::string boxes = testing::internal::GetCapturedStderr();
-    std::string log = testing::internal::GetCapturedStdout();
+    CapturedOutput logCapture(OutputStream::kStdout);
+    CapturedOutput boxCapture(OutputStream::kStderr);
+    bool recognised = loader.ReadImageFile(path.c_str(), 0);
+    std::string boxes = boxCapture.Take();
+    std::string log = logCapture.Take();
+    EXPECT_FALSE(recognised);
     EXPECT_EQ(log, "(zolt) sorry, couldnt open " + path + "!\n");
     EXPECT_EQ(boxes, "(zolt) Load: Could not open file: " + path + "\n");
   }

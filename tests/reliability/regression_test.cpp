@@ -103,9 +103,8 @@ TEST(JpegMemoryLimit, LargeProgressivePictureYieldsNoPicture) {
   file[frame + 7] = 16000 >> 8, file[frame + 8] = 16000 & 0xFF;
   TempFile temp(file);
   ImageLoader loader;
-  testing::internal::CaptureStderr();
-  std::string log = ReadCapturingLog(&loader, temp.path());
-  std::string errors = testing::internal::GetCapturedStderr();
+  std::string log;
+  std::string errors = ReadCapturingErrors(&loader, temp.path(), &log);
   EXPECT_EQ(log, "(jpeg) width: 16000, height: 16000\n");
   EXPECT_NE(errors.find("Backing store not supported"), std::string::npos) << errors;
   EXPECT_EQ(loader.pixels, nullptr);

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include <png.h>
-
 #include "bmp_writer.h"
 #include "jpeg_writer.h"
+#include "png_writer.h"
 
 namespace {
 
@@ -39,45 +38,6 @@ size_t FindMarker(const Bytes& jpeg, unsigned char marker) {
 void PutBigEndian16(Bytes* bytes, size_t at, uint32_t value) {
   (*bytes)[at] = static_cast<unsigned char>(value >> 8);
   (*bytes)[at + 1] = static_cast<unsigned char>(value & 0xff);
-}
-
-void AppendPngBytes(png_structp writer, png_bytep data, png_size_t size) {
-  Bytes* out = static_cast<Bytes*>(png_get_io_ptr(writer));
-  out->insert(out->end(), data, data + size);
-}
-
-struct PngLayout {
-  uint32_t width, height;
-  int bitDepth, colourType;
-  png_text* texts;
-  int textCount;
-};
-
-// A PNG of every row the same; a palette picture gets black and white and a
-// transparent black. Nothing but plain values lives here, so that the long
-// jump of libpng's errors leaves nothing behind.
-bool EncodePng(const PngLayout& layout, const unsigned char* row, Bytes* out) {
-  png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(writer);
-  if (setjmp(png_jmpbuf(writer))) {
-    png_destroy_write_struct(&writer, &info);
-    return false;
-  }
-  png_set_write_fn(writer, out, AppendPngBytes, nullptr);
-  png_set_IHDR(writer, info, layout.width, layout.height, layout.bitDepth, layout.colourType,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (layout.colourType == PNG_COLOR_TYPE_PALETTE) {
-    png_color palette[2] = {{0, 0, 0}, {255, 255, 255}};
-    png_set_PLTE(writer, info, palette, 2);
-    png_byte transparent[1] = {0};
-    png_set_tRNS(writer, info, transparent, 1, nullptr);
-  }
-  if (layout.textCount > 0) png_set_text(writer, info, layout.texts, layout.textCount);
-  png_write_info(writer, info);
-  for (uint32_t y = 0; y < layout.height; ++y) png_write_row(writer, row);
-  png_write_end(writer, nullptr);
-  png_destroy_write_struct(&writer, &info);
-  return true;
 }
 
 void PutBytes(Bytes* out, const char* text, size_t size) {
@@ -142,26 +102,33 @@ Bytes PngWithTextChunks(int chunks, size_t inflatedBytes) {
   std::string text(inflatedBytes, 'a');
   std::vector<std::string> keys;
   for (int i = 0; i < chunks; ++i) keys.push_back("Comment" + std::to_string(i));
-  std::vector<png_text> texts(static_cast<size_t>(chunks));
+  PngLayout layout;
+  layout.width = 4;
+  layout.height = 4;
+  layout.texts.resize(static_cast<size_t>(chunks));
   for (int i = 0; i < chunks; ++i) {
-    png_text& t = texts[static_cast<size_t>(i)];
+    png_text& t = layout.texts[static_cast<size_t>(i)];
     memset(&t, 0, sizeof t);
     t.compression = PNG_TEXT_COMPRESSION_zTXt;
     t.key = const_cast<char*>(keys[static_cast<size_t>(i)].c_str());
     t.text = const_cast<char*>(text.c_str());
     t.text_length = text.size();
   }
-  PngLayout layout = {4, 4, 8, PNG_COLOR_TYPE_RGB, texts.data(), chunks};
   const Bytes row(4 * 3, 0x80);
-  Bytes out;
-  return EncodePng(layout, row.data(), &out) ? out : Bytes();
+  return EncodePng(layout, [&row](uint32_t) { return row.data(); });
 }
 
+// The palette: black, which the tRNS chunk makes transparent, and white.
 Bytes OneBitPalettePng(uint32_t side) {
-  PngLayout layout = {side, side, 1, PNG_COLOR_TYPE_PALETTE, nullptr, 0};
+  PngLayout layout;
+  layout.width = side;
+  layout.height = side;
+  layout.colourType = PNG_COLOR_TYPE_PALETTE;
+  layout.bitDepth = 1;
+  layout.palette = {{0, 0, 0}, {255, 255, 255}};
+  layout.transparency = {0};
   const Bytes row((side + 7) / 8, 0);
-  Bytes out;
-  return EncodePng(layout, row.data(), &out) ? out : Bytes();
+  return EncodePng(layout, [&row](uint32_t) { return row.data(); });
 }
 
 Bytes ItOfSharedSample(int entries, size_t sampleBytes) {
