@@ -41,6 +41,10 @@ void ImageLoader::DecodePng(ByteSource* source, int index) {
   png_set_keep_unknown_chunks(reader, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
   png_set_chunk_malloc_max(reader, kLargestChunkBytes);
   png_set_chunk_cache_max(reader, kMostKeptChunks);
+  // Some writers declare a smaller zlib window than their data refers back
+  // to; inflating with the largest window reads such files whole, as the
+  // other decoders do, and changes nothing for the rest.
+  png_set_option(reader, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
   png_read_info(reader, info);
   png_uint_32 pngWidth = 0;
   png_uint_32 pngHeight = 0;

@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # play-module end to end through SDL's disk audio driver.
 # Usage: play_module_test.sh PLAY_MODULE MODULES_DIR VELKO_IT
 set -u
@@ -55,13 +55,31 @@ for name in LoopStartAfterPatternEnd.it swing2.it play_it_truncated_sample.it; d
 done
 
 printf 'not a module\n' >"$work/notes.it"
-expect_failure 1 "The file could not be opened." --seconds 1 "$work/missing.it"
-expect_failure 1 "The file's format is not recognised/supported." --seconds 1 "$work/notes.it"
-expect_failure 1 "The file's format is not recognised/supported." --seconds 1 \
-  "$modules/load_it_truncated_header.it"
-driver=nonexistent expect_failure 1 "Can't init bass :/" --seconds 1 "$velko"
-expect_failure 2 "usage: play-module [--seconds N] FILE"
-expect_failure 2 "usage: play-module [--seconds N] FILE" --seconds x "$velko"
+# A module that does not load is named, with the audio library's text for the error.
+expect_failure 1 "play-module: cannot load $work/missing.it: The file could not be opened." \
+  --seconds 1 "$work/missing.it"
+expect_failure 1 "play-module: cannot load $work/notes.it: The file's format is not recognised/supported." \
+  --seconds 1 "$work/notes.it"
+expect_failure 1 "play-module: cannot load $modules/load_it_truncated_header.it: The file's format is not recognised/supported." \
+  --seconds 1 "$modules/load_it_truncated_header.it"
+driver=nonexistent expect_failure 1 \
+  "play-module: the audio library could not open an output device (code 3)" --seconds 1 "$velko"
+expect_failure 2 "usage: play-module [--seconds N] [--progress] FILE"
+expect_failure 2 "usage: play-module [--seconds N] [--progress] FILE" --seconds x "$velko"
+
+# --progress: where the song is and how long it lasts, on standard error,
+# each time over the last from the line's start, and a line break at the end.
+if SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw" "$play_module" --seconds 1.5 --progress \
+    "$velko" >"$work/stdout" 2>"$work/stderr"; then
+  shown=$(grep -v '^CRITICAL' "$work/stderr" | tr '\r' '\n' | grep -cE '^[0-9]{2}:[0-9]{2} / 00:30$')
+  [ "$shown" -ge 5 ] || fail "--progress: $shown updates in '$(cat -A "$work/stderr")'"
+  last=$(grep -v '^CRITICAL' "$work/stderr" | tr '\r' '\n' | grep -v '^$' | tail -n 1)
+  grep -qE '^00:0[0-2] / 00:30$' <<<"$last" || fail "--progress: the last update was '$last'"
+  [ "$(tail -c 1 "$work/stderr" | od -An -c | tr -d ' ')" = '\n' ] || fail "--progress: no line break at the end"
+  grep -qx "underruns: 0" "$work/stdout" || fail "--progress: stdout was '$(cat "$work/stdout")'"
+else
+  fail "--progress: exit $?: $(cat "$work/stderr")"
+fi
 
 [ "$failures" -eq 0 ] && echo "all passed"
 [ "$failures" -eq 0 ]

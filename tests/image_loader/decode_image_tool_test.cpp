@@ -68,12 +68,19 @@ class DecodeImageTool : public testing::Test {
   void TearDown() override { remove(pam_.c_str()); }
 };
 
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 TEST_F(DecodeImageTool, WrongArgumentsPrintTheUsageAndExit2) {
   for (const std::string& arguments : {std::string(""), std::string("one"), std::string("a b c")}) {
     SCOPED_TRACE(arguments);
     ToolRun run = RunTool(arguments);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "usage: decode-image PICTURE OUT.pam\n");
+    EXPECT_EQ(run.err,
+              "decode-image: needs PICTURE and OUT.pam\n"
+              "usage: decode-image PICTURE OUT.pam\n"
+              "Try 'decode-image --help' for more.\n");
     EXPECT_EQ(run.out, "");
   }
 }
@@ -123,29 +130,59 @@ TEST_F(DecodeImageTool, WritesTheLoadersPictureTopRowFirst) {
   remove(tga.c_str());
 }
 
+// Each refusal names the file and says why, in the tool's last line.
 TEST_F(DecodeImageTool, NoUploadablePictureExits1AndWritesNothing) {
   TempFile text(Bytes(40, 'x'));
   std::string missing = ScratchPath("no-such.bmp");
+  std::string folder = testing::TempDir();
   struct Refused {
     std::string path;
     std::string log;
+    std::string reason;
   };
+  const std::string undecoded = "no picture could be decoded from it (the lines above say why)";
   const Refused cases[] = {
       {kTestData + "/bmp/g/rgb32.bmp",
        "(bmp) filesize: 32566, width: 127, height: 64, bpp: 32\n"
-       "(bmp) format not supported, bpp: 32, compression: 0\n"},
-      {kTestData + "/png/basn3p08.png", "(png) width: 32, height: 32, bpp: 8\n"},
-      {kTestData + "/jpeg/monkey12.jpg", ""},
-      {text.path(), ""},
-      {missing, "(zolt) sorry, couldnt open " + missing + "!\n"},
+       "(bmp) format not supported, bpp: 32, compression: 0\n",
+       undecoded},
+      {kTestData + "/png/basn3p08.png", "(png) width: 32, height: 32, bpp: 8\n",
+       "a picture of 8 bits per pixel, which is not uploaded (24 and 32 are)"},
+      {kTestData + "/jpeg/monkey12.jpg", "", undecoded},
+      {text.path(), "", "not a BMP, JFIF JPEG, PNG or TGA 2.0 picture"},
+      {missing, "(zolt) sorry, couldnt open " + missing + "!\n", "No such file or directory"},
+      {folder, "(zolt) sorry, couldnt open " + folder + "!\n", "not a regular file"},
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.path);
     ToolRun run = RunTool(Quoted(c.path) + " " + Quoted(pam_));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, c.log);
-    EXPECT_FALSE(run.err.empty());
+    EXPECT_TRUE(EndsWith(run.err, "decode-image: " + c.path + ": " + c.reason + "\n")) << run.err;
     EXPECT_FALSE(Exists(pam_));
+  }
+}
+
+TEST_F(DecodeImageTool, AnOutputThatCannotBeWrittenIsNamedWithTheReason) {
+  const std::string picture = kTestData + "/bmp/g/rgb24.bmp";
+  const std::string output = ScratchPath("no-such-folder/out.pam");
+  ToolRun run = RunTool(Quoted(picture) + " " + Quoted(output));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "decode-image: " + output + ": cannot write: No such file or directory\n");
+}
+
+// "-" as the output writes the PAM to standard output, the same bytes as the
+// file; the loader's lines then go to standard error.
+TEST_F(DecodeImageTool, WritesThePamToStandardOutput) {
+  const std::string picture = kTestData + "/png/basn6a08.png";
+  ToolRun named = RunTool(Quoted(picture) + " " + Quoted(pam_));
+  ASSERT_EQ(named.status, 0) << named.err;
+  for (const std::string& arguments : {Quoted(picture) + " -", "- - <" + Quoted(picture)}) {
+    SCOPED_TRACE(arguments);
+    ToolRun piped = RunTool(arguments);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, Slurp(pam_));
+    EXPECT_EQ(piped.err, named.out);
   }
 }
 

@@ -1,4 +1,5 @@
 #include <png.h>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,70 @@
 #include "loader_fixtures.h"
 
 namespace {
+
+void AppendBigEndian32(Bytes* bytes, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) bytes->push_back((unsigned char)(value >> shift));
+}
+
+void AppendChunk(Bytes* file, const char* type, const Bytes& data) {
+  AppendBigEndian32(file, (uint32_t)data.size());
+  Bytes typed(type, type + 4);
+  typed.insert(typed.end(), data.begin(), data.end());
+  file->insert(file->end(), typed.begin(), typed.end());
+  AppendBigEndian32(file, (uint32_t)crc32(0, typed.data(), (uInt)typed.size()));
+}
+
+// An 8-bit RGB PNG whose zlib stream says its window is 1 KiB while it
+// refers back further, as some writers leave them: the rows repeat the one
+// six rows up, 6 x 193 bytes back. Compressed with zlib's whole window, then
+// the stream's header claims the small one (its check bits made right).
+Bytes PngClaimingAShortZlibWindow(const std::vector<Bytes>& rows, uint32_t width) {
+  Bytes filtered;
+  for (const Bytes& row : rows) {
+    filtered.push_back(0);  // filter None
+    filtered.insert(filtered.end(), row.begin(), row.end());
+  }
+  Bytes compressed(compressBound((uLong)filtered.size()));
+  uLongf compressedSize = (uLongf)compressed.size();
+  if (compress2(compressed.data(), &compressedSize, filtered.data(), (uLong)filtered.size(), 9) !=
+      Z_OK)
+    return Bytes();
+  compressed.resize(compressedSize);
+  compressed[0] = 0x28;  // deflate, a window of 2^(2 + 8) bytes
+  compressed[1] = (unsigned char)(compressed[1] & 0xE0);
+  compressed[1] =
+      (unsigned char)(compressed[1] + (31 - (compressed[0] * 256 + compressed[1]) % 31) % 31);
+
+  Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes header;
+  AppendBigEndian32(&header, width);
+  AppendBigEndian32(&header, (uint32_t)rows.size());
+  header.insert(header.end(), {8, PNG_COLOR_TYPE_RGB, 0, 0, 0});
+  AppendChunk(&file, "IHDR", header);
+  AppendChunk(&file, "IDAT", compressed);
+  AppendChunk(&file, "IEND", Bytes());
+  return file;
+}
+
+// True when zlib, held to the window the stream claims and taking the rows
+// out one at a time as a PNG reader does, cannot inflate it.
+bool RefersBeyondItsWindow(const Bytes& png, size_t rowBytes) {
+  const size_t idatData = 8 + 25 + 8;  // the signature, IHDR, IDAT's length and type
+  uint32_t length = (uint32_t)png[33] << 24 | png[34] << 16 | png[35] << 8 | png[36];
+  z_stream stream = {};
+  if (inflateInit2(&stream, 10) != Z_OK) return false;
+  Bytes row(rowBytes);
+  stream.next_in = const_cast<unsigned char*>(png.data() + idatData);
+  stream.avail_in = length;
+  int result = Z_OK;
+  while (result == Z_OK) {
+    stream.next_out = row.data();
+    stream.avail_out = (uInt)row.size();
+    result = inflate(&stream, Z_NO_FLUSH);
+  }
+  inflateEnd(&stream);
+  return result == Z_DATA_ERROR;
+}
 
 struct PngCase {
   const char* name;
@@ -152,6 +217,31 @@ TEST(DecodePng, ErrorInTheImageDataKeepsTheRowsReadSoFar) {
   // The first file row is the last buffer row; the bottom row was never read.
   EXPECT_EQ(Bytes(buffer.end() - width * 3, buffer.end()), rows[0]);
   EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + width * 3), Bytes(width * 3, 0));
+}
+
+TEST(DecodePng, AStreamThatRefersBeyondItsClaimedWindowIsReadWhole) {
+  const uint32_t width = 64, height = 34;
+  std::vector<Bytes> rows;
+  for (uint32_t y = 0; y < height; ++y) {
+    Bytes row;
+    for (uint32_t x = 0; x < width * 3; ++x) {
+      row.push_back(y < 6 ? (unsigned char)((x * 2654435761u + y * 40503u) >> 13) : rows[y - 6][x]);
+    }
+    rows.push_back(row);
+  }
+  Bytes png = PngClaimingAShortZlibWindow(rows, width);
+  ASSERT_TRUE(RefersBeyondItsWindow(png, 1 + width * 3)) << "the fixture no longer has the fault";
+  TempFile file(png);
+  ImageLoader loader;
+  std::string log;
+  std::string errors = ReadCapturingErrors(&loader, file.path(), &log);
+  EXPECT_EQ(log, "(png) width: 64, height: 34, bpp: 24\n");
+  EXPECT_EQ(errors, "");
+  ASSERT_NE(loader.pixels, nullptr);
+  Bytes expected;
+  for (uint32_t y = height; y-- > 0;)
+    expected.insert(expected.end(), rows[y].begin(), rows[y].end());
+  EXPECT_EQ(BufferOf(loader), expected);
 }
 
 TEST(DecodePng, ErrorInTheHeaderLeavesNoPicture) {

@@ -2,14 +2,29 @@
 #include <cstdio>
 #include <exception>
 
+#include "command_line.h"
 #include "it_writer.h"
 #include "velko_tune.h"
 
+namespace {
+
+const ToolDescription kTool = {
+    "make-module", "make-module OUTPUT",
+    "Writes the presentation's tune as an Impulse Tracker module to the\n"
+    "file OUTPUT. A name that starts with \"-\" goes after \"--\".\n"
+    "\n"
+    "  -h, --help   this help\n"
+    "  --version    the version\n",
+    false};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make-module OUTPUT\n");
-    return 2;
-  }
+  CommandLine line;
+  int status = ReadCommandLine(kTool, {}, argc, argv, &line);
+  if (status != kToolGoesOn) return status;
+  if (line.operands.size() != 1) return UsageMistake(kTool, "needs one OUTPUT");
+  const char* output = line.operands[0].c_str();
   std::vector<uint8_t> bytes;
   try {
     bytes = WriteItModule(ComposeVelkoTune());
@@ -17,15 +32,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make-module: %s\n", error.what());
     return 1;
   }
-  std::FILE* out = std::fopen(argv[1], "wb");
+  std::FILE* out = std::fopen(output, "wb");
   if (out == nullptr) {
-    std::perror(argv[1]);
+    std::perror(("make-module: " + line.operands[0]).c_str());
     return 1;
   }
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
   if (std::fclose(out) != 0) written = false;
   if (!written) {
-    std::fprintf(stderr, "make-module: could not write %s\n", argv[1]);
+    std::perror(("make-module: " + line.operands[0]).c_str());
+    std::remove(output);
     return 1;
   }
   return 0;
