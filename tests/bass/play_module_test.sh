@@ -7,12 +7,7 @@ modules=$2
 velko=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/failures.sh"
 
 # Plays FILE for a second; the written samples must not be silent unless
 # QUIET is given (some of the small playback test cases are nearly silent).

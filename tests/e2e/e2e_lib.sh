@@ -13,16 +13,7 @@ cleanup() {
 trap cleanup EXIT
 cp "$presentation"/quorvane.bmp "$presentation"/boat.bmp "$presentation"/VELKO.IT "$work"/ || exit 1
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-check() {  # check DESCRIPTION COMMAND...
-  local what="$1"
-  shift
-  if "$@"; then echo "ok: $what"; else fail "$what"; fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../support/failures.sh"
 
 now_ms() { date +%s%3N; }
 

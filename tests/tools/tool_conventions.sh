@@ -10,12 +10,7 @@ bin="$(cd "$1" && pwd)" || exit 1
 version="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/failures.sh"
 
 # run TOOL ARGS...: runs it in a fresh empty folder $work/run; sets status,
 # out and err.
