@@ -7,7 +7,8 @@
 // not, and one that would go past it fails with std::bad_alloc (a nothrow
 // allocation with nullptr). libopenmpt takes some such failures as its
 // out-of-memory error and others as an empty sample; either way the load
-// has gone past its budget, which Exceeded tells.
+// has gone past its budget, which Exceeded tells. The budget and the
+// operators are in operator_new.cpp.
 #ifndef POMREL_BASS_CORE_LOAD_BUDGET_H
 #define POMREL_BASS_CORE_LOAD_BUDGET_H
 
@@ -23,10 +24,5 @@ class LoadBudget {
   // True once an allocation was refused.
   bool Exceeded() const;
 };
-
-// Counts an allocation of that size against the thread's budget, if a load
-// is running; false when it would go past it. The program's operator new
-// (operator_new.cpp) asks this first.
-bool ChargeLoadBudget(size_t bytes);
 
 #endif

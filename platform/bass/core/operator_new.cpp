@@ -1,11 +1,44 @@
-// The program's operators new and delete, so that a module load's
-// allocations are counted against its budget (load_budget.h).
+// The program's operators new and delete, and the budget of a module load
+// (load_budget.h) that they count every allocation against. Both are in one
+// file so that whatever links LoadBudget also links these operators: a
+// library's own (a sanitizer's) would otherwise serve them unseen.
 #include <cstdlib>
 #include <new>
 
 #include "core/load_budget.h"
 
 namespace {
+
+// The budget of the current thread's load, if one is running.
+struct ThreadBudget {
+  bool active;
+  bool exceeded;
+  size_t limit;
+  size_t used;
+};
+thread_local ThreadBudget budget = {false, false, 0, 0};
+
+}  // namespace
+
+LoadBudget::LoadBudget(size_t bytes) { budget = {true, false, bytes, 0}; }
+
+LoadBudget::~LoadBudget() { budget.active = false; }
+
+bool LoadBudget::Exceeded() const { return budget.exceeded; }
+
+namespace {
+
+// Counts an allocation of that size against the thread's budget, if a load
+// is running; false when it would go past it.
+bool ChargeLoadBudget(size_t bytes) {
+  if (!budget.active) return true;
+  if (bytes > budget.limit - budget.used) {
+    budget.exceeded = true;
+    return false;
+  }
+  budget.used += bytes;
+  return true;
+}
 
 // The standard allocation, with the load budget counted while one is active.
 void* Allocate(std::size_t size) {
