@@ -135,3 +135,12 @@ function(pomrel_read_e2e_cases)
     set(POMREL_E2E_${place} ${cases_${place}} PARENT_SCOPE)
   endforeach()
 endfunction()
+
+# Registers every case that runs on PLACE as the test PREFIXcase: SCRIPT is
+# run with the case's name, and the further arguments go to pomrel_add_test
+# as they stand (the script's own arguments, then SCREEN, LABELS and so on).
+function(pomrel_add_e2e_cases place prefix script)
+  foreach(case ${POMREL_E2E_${place}})
+    pomrel_add_test(NAME ${prefix}${case} COMMAND ${script} ${case} ${ARGN})
+  endforeach()
+endfunction()

@@ -68,7 +68,7 @@ static bool ReadPicture(ImageLoader* loader, const std::string& picture) {
   return loader->ReadImageBytes(bytes.data(), bytes.size(), 0);
 }
 
-// Writes the PAM to out; false, with errno, when it could not.
+// Writes the PAM to out and closes it; false, with errno, when it could not.
 static bool WritePam(const ImageLoader& loader, FILE* out) {
   bool alpha = loader.bitsPerPixel == 32;
   size_t rowBytes = (size_t)loader.width * (alpha ? 4 : 3);
@@ -78,21 +78,11 @@ static bool WritePam(const ImageLoader& loader, FILE* out) {
   for (uint32_t row = loader.height; row-- > 0;) {
     fwrite(loader.pixels + (size_t)row * rowBytes, 1, rowBytes, out);
   }
-  return fflush(out) == 0 && !ferror(out);
-}
-
-static int WritePamFile(const ImageLoader& loader, const std::string& path) {
-  FILE* out = fopen(path.c_str(), "wb");
-  if (out == NULL) return Failure(path, std::string("cannot write: ") + strerror(errno));
-  bool written = WritePam(loader, out);
+  bool written = fflush(out) == 0 && !ferror(out);
   int error = errno;
-  if (fclose(out) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (written) return 0;
-  remove(path.c_str());
-  return Failure(path, std::string("cannot write: ") + strerror(error));
+  if (fclose(out) != 0 && written) return false;
+  errno = error;
+  return written;
 }
 
 int main(int argc, char** argv) {
@@ -119,12 +109,10 @@ int main(int argc, char** argv) {
   if (!HoldsUploadablePicture(&loader) || loader.width == 0 || loader.height == 0) {
     return Failure(picture, UnusableReason(loader));
   }
-  if (pamStream == NULL) return WritePamFile(loader, output);
-  bool written = WritePam(loader, pamStream);
+  const std::string target = pamStream != NULL ? "standard output" : output;
+  FILE* out = pamStream != NULL ? pamStream : fopen(output.c_str(), "wb");
+  if (out != NULL && WritePam(loader, out)) return 0;
   int error = errno;
-  if (fclose(pamStream) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  return written ? 0 : Failure("standard output", std::string("cannot write: ") + strerror(error));
+  if (out != NULL && pamStream == NULL) remove(output.c_str());
+  return Failure(target, std::string("cannot write: ") + strerror(error));
 }

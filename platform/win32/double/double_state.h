@@ -22,7 +22,6 @@ struct State {
   SYSTEMTIME clock = {};
   std::vector<Mode> modes;
   ScreenSize screen = {800, 600};      // what the display's screen has been switched to
-  std::vector<HWND> liveWindows;       // in creation order
   std::vector<WindowSummary> windows;  // every window made, in creation order
   win32_backend::WindowCreationCall lastCreation = {};  // what the window being made asked for
   int liveContexts = 0;

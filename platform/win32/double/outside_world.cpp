@@ -66,9 +66,11 @@ void DeliverPostedInput() {
 
 void PostInput(UINT message, WPARAM wParam, LPARAM lParam) {
   State& s = S();
-  if (s.liveWindows.empty()) return;
+  auto newest = std::find_if(s.windows.rbegin(), s.windows.rend(),
+                             [](const WindowSummary& window) { return window.alive; });
+  if (newest == s.windows.rend()) return;
   MSG input = {};
-  input.hwnd = s.liveWindows.back();
+  input.hwnd = newest->handle;
   input.message = message;
   input.wParam = wParam;
   input.lParam = lParam;
@@ -108,7 +110,6 @@ void SetPointerVisible(bool) {}
 
 void AttachWindow(win32_core::Window* window) {
   win32_double::State& s = S();
-  s.liveWindows.push_back(window->handle);
   const WindowCreationCall& asked = s.lastCreation;
   s.windows.push_back(win32_double::WindowSummary{window->handle, asked.exStyle, asked.style,
                                                   asked.x, asked.y, asked.width, asked.height,
@@ -120,8 +121,6 @@ void ReleaseWindow(win32_core::Window* window) {
   for (win32_double::WindowSummary& summary : s.windows) {
     if (summary.handle == window->handle) summary.alive = false;
   }
-  s.liveWindows.erase(std::remove(s.liveWindows.begin(), s.liveWindows.end(), window->handle),
-                      s.liveWindows.end());
   s.input.erase(std::remove_if(s.input.begin(), s.input.end(),
                                [&](const MSG& input) { return input.hwnd == window->handle; }),
                 s.input.end());
