@@ -16,8 +16,7 @@
 # (scripts/with-xvfb) and adds the label x11; XORG on its own Xorg server
 # with real display modes, from scripts/xorg/CONFIG_NAME.conf
 # (scripts/with-xorg), and adds x11 and xorg; WESTON on the XWayland server
-# of its own headless weston (scripts/with-weston), and adds x11 and
-# wayland. PULSEAUDIO runs it, on that display, beside a PulseAudio server of
+# of its own weston (scripts/with-weston), and adds x11 and wayland. PULSEAUDIO runs it, on that display, beside a PulseAudio server of
 # its own with a null sink (scripts/with-pulseaudio), and adds pulseaudio.
 # EACH_CASE registers every case of a GoogleTest program as a test of its
 # own, named name.Suite.Case, each run in a fresh process: for programs whose
@@ -101,8 +100,9 @@ endfunction()
 # this sets POMREL_E2E_<PLACE> to the cases that run on PLACE, in the order
 # the scripts define them. The folders that register the cases read those
 # lists, so a case is named in its script only.
-set(POMREL_E2E_PLACES xvfb xorg xorg_without_800x600 weston pulseaudio pulseaudio_alone
-    reliability lsan wine wine_xorg wine_xorg_without_800x600 wine_pulseaudio)
+set(POMREL_E2E_PLACES xvfb xorg xorg_without_800x600 xorg_openbox xorg_xfwm4 weston pulseaudio
+    pulseaudio_alone reliability lsan wine wine_xorg wine_xorg_without_800x600 wine_xorg_openbox
+    wine_pulseaudio)
 
 function(pomrel_read_e2e_cases)
   foreach(place ${POMREL_E2E_PLACES})

@@ -20,7 +20,8 @@ bool ImageLoader::ReadImageFile(const char* path, int index) {
     printf("(zolt) sorry, couldnt open %s!\n", path);
     char text[256];
     sprintf(text, "Could not open file: %.200s", path);
-    MessageBoxA(NULL, text, "(zolt) Load", MB_OK);
+    // Topmost (system-modal), above a full-screen window that is topmost too.
+    MessageBoxA(NULL, text, "(zolt) Load", MB_OK | MB_SYSTEMMODAL);
     return false;
   }
   ByteSource source;

@@ -1,4 +1,6 @@
-// The presentation's music: the audio library's start-up and the looping module.
+// The presentation's music: the audio library's start-up and the looping
+// module. Its boxes are system-modal, so topmost: the presentation's
+// full-screen window is topmost too, and would cover a plain box.
 #ifndef POMREL_MUSIC_H
 #define POMREL_MUSIC_H
 

@@ -12,5 +12,5 @@ void StartMusic(void) {
     return;
   }
   const BassErrorText* text = FindBassErrorText(BASS_ErrorGetCode());
-  MessageBoxA(NULL, text->message, text->caption, MB_OK);
+  MessageBoxA(NULL, text->message, text->caption, MB_OK | MB_SYSTEMMODAL);
 }

@@ -41,11 +41,13 @@ int CreateDisplayWindow(DisplayWindow* display) {
     if (ChangeScreenMode(display->width, display->height, display->bitsPerPixel)) {
       ShowCursor(FALSE);
       style = WS_POPUP;
+      // Topmost, so every box of the program is shown system-modal, which
+      // makes it topmost too: a plain box would lie under this window.
       exStyle = WS_EX_APPWINDOW | WS_EX_TOPMOST;
     } else {
       // The fallback window keeps the unadjusted rectangle as its outer size.
       MessageBoxA(NULL, "Mode Switch Failed.\nRunning In Windowed Mode.", "Error",
-                  MB_OK | MB_ICONWARNING);
+                  MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
       display->isFullscreen = 0;
     }
   } else {

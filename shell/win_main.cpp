@@ -1,3 +1,5 @@
+#include <stdio.h>
+
 #include "display_window.h"
 #include "scene.h"
 
@@ -22,13 +24,19 @@ static void RunMessageLoop(DisplayWindow* display) {
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // Each log line reaches a file or a pipe as it is printed, in its place
+  // among the libraries' lines on standard error, as on a terminal; one
+  // printf is one write.
+  setvbuf(stdout, NULL, _IONBF, 0);
+
   WindowClassInfo classInfo;
   KeyTable keys;
   DisplayWindow display;
   FillPresentationWindow(&classInfo, &keys, &display, instance);
 
   if (!RegisterWindowClass(&classInfo)) {
-    MessageBoxA(NULL, "Error Registering Window Class!", "Error", MB_OK | MB_ICONWARNING);
+    MessageBoxA(NULL, "Error Registering Window Class!", "Error",
+                MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
     return -1;
   }
 
@@ -37,7 +45,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   while (isRunning) {
     display.isFullscreen = wantFullscreen;
     if (CreateDisplayWindow(&display) != 1) {
-      MessageBoxA(NULL, "Error Creating OpenGL Window", "Error", MB_OK | MB_ICONWARNING);
+      MessageBoxA(NULL, "Error Creating OpenGL Window", "Error",
+                  MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
       isRunning = 0;
       break;
     }

@@ -21,7 +21,7 @@ BOOL RegisterWindowClass(WindowClassInfo* classInfo) {
   windowClass.hbrBackground = (HBRUSH)kBackgroundBrush;
   windowClass.lpszClassName = classInfo->className;
   if (RegisterClassExA(&windowClass) == 0) {
-    MessageBoxA(NULL, "RegisterClassEx Failed!", "Error", MB_OK | MB_ICONWARNING);
+    MessageBoxA(NULL, "RegisterClassEx Failed!", "Error", MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
     return FALSE;
   }
   return TRUE;

@@ -7,7 +7,8 @@ pid=""
 window_manager_pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$window_manager_pid" ] && kill "$window_manager_pid" 2>/dev/null
+  # The window manager leads a session of its own, with its helpers in it.
+  [ -n "$window_manager_pid" ] && kill -- "-$window_manager_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,14 +47,39 @@ screen_size() { xrandr 2>/dev/null | sed -n 's/.* current \([0-9]*\) x \([0-9]*\
 output_mode() { xrandr 2>/dev/null | sed -n 's/.* connected \(primary \)\{0,1\}\([0-9x+]*\) .*/\2/p' | head -n 1; }
 screen_is() { [ "$(screen_size)" = "$1" ]; }
 
-# Starts a window manager (openbox, with its own settings) on the display, as
-# a desktop has one; it ends with the case.
-start_window_manager() {
+# Starts a window manager on the display, as a desktop has one, with its own
+# settings in its own home folder; it ends with the case. openbox, the
+# default, or xfwm4 (Xfce's, on a session bus of its own, its compositor
+# on as Xfce has it).
+start_window_manager() {  # start_window_manager [openbox|xfwm4]
+  local name="${1:-openbox}"
   mkdir -p "$work/window-manager"
-  HOME="$work/window-manager" openbox --sm-disable >/dev/null 2>&1 &
+  case "$name" in
+    openbox) HOME="$work/window-manager" setsid openbox --sm-disable >/dev/null 2>&1 & ;;
+    xfwm4) HOME="$work/window-manager" setsid dbus-run-session xfwm4 >/dev/null 2>&1 & ;;
+    *) echo "  no window manager $name"; return 1 ;;
+  esac
   window_manager_pid=$!
   within_ms 10000 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 }
+
+# The window manager of the desktop the case runs on (POMREL_WINDOW_MANAGER,
+# set where the case is registered), or none.
+start_desktop_window_manager() {
+  [ -z "${POMREL_WINDOW_MANAGER:-}" ] || start_window_manager "$POMREL_WINDOW_MANAGER"
+}
+
+# Where the user's keyboard and screen are: the display itself, or on a
+# Wayland desktop the display that the compositor's seat and output are on
+# (POMREL_SEAT_DISPLAY, scripts/with-weston), whose picture is what the user
+# sees and whose keys go through the compositor as a user's do.
+seat_display="${POMREL_SEAT_DISPLAY:-$DISPLAY}"
+on_seat() { DISPLAY="$seat_display" "$@"; }
+screenshot() { on_seat import -window root "$1" 2>/dev/null; }  # screenshot OUT.png
+
+# A compositor places its windows itself and keeps the screen's size: a
+# program's full-screen window covers the screen as it is.
+if [ -n "${POMREL_SEAT_DISPLAY:-}" ]; then compositor_places_windows=yes; else compositor_places_windows=no; fi
 
 # The desktop's size, before the program runs; cases compare with it afterwards.
 desktop="$(screen_size)"
@@ -68,19 +94,37 @@ desktop_is_back() {
   }
 }
 
-# Processes still running on this display, zombies aside, once the program has
-# ended: the Linux layer's display guard (display-guard) must have ended
+# The processes, zombies aside, whose command line (its words joined by
+# spaces) is $1.
+processes_whose_command_is() {
+  local process
+  for process in /proc/[0-9]*; do
+    awk '/^State:/ { exit $2 == "Z" ? 0 : 1 }' "$process/status" 2>/dev/null && continue
+    [ "$(tr '\0' ' ' <"$process/cmdline" 2>/dev/null | sed 's/ *$//')" = "$1" ] &&
+      echo "${process#/proc/}"
+  done
+}
+
+# The Linux layer's display guards of this display: "display-guard :N" in ps
+# and top, by command line and by process name.
+guards_of_this_display() {
+  local process
+  for process in $(processes_whose_command_is "display-guard $DISPLAY"); do
+    [ "$(cat "/proc/$process/comm" 2>/dev/null)" = display-guard ] && echo "$process"
+  done
+}
+
+# Once the program has ended, nothing of it runs on: its display guard ends
 # with it.
 nothing_left_running() {
-  local left="" process
-  for process in /proc/[0-9]*; do
-    [ "$(cat "$process/comm" 2>/dev/null)" = display-guard ] || continue
-    awk '/^State:/ { exit $2 == "Z" ? 0 : 1 }' "$process/status" 2>/dev/null && continue
-    tr '\0' '\n' <"$process/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY" &&
-      left="$left ${process#/proc/}"
-  done
-  [ -z "$left" ] || { echo "  still running:$left"; return 1; }
+  local left
+  left="$(guards_of_this_display | tr '\n' ' ')"
+  [ -z "$left" ] || { echo "  still running: $left"; return 1; }
 }
+
+# The folder pomrel starts in: the work folder with its three files, unless
+# a case names another.
+pomrel_folder=""
 
 # Extra environment (NAME=VALUE ...), libraries preloaded into pomrel beside
 # the box recorder, and a command that pomrel runs under (for example another
@@ -92,6 +136,20 @@ pomrel_prefix=()
 # audio driver.
 pomrel_audio=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw")
 
+# Where pomrel's standard output and standard error go: each into its file
+# (stdout.log, stderr.log), or with one_pipe both into one pipe, as with
+# "pomrel 2>&1 | tee log", read as the lines come: output.timed holds each
+# line behind the time it came, in milliseconds.
+pomrel_output=files
+lines_as_they_come() {
+  local line now
+  while IFS= read -r line; do
+    line="${line%$'\r'}"  # a Windows program ends its lines with CR LF
+    now="${EPOCHREALTIME/[.,]/}"
+    printf '%s %s\n' "${now:0:${#now}-3}" "$line"
+  done
+}
+
 # The sourcing script sets box_recorder to tests/e2e/box_recorder.c's library
 # where pomrel shows its boxes through SDL: each box then becomes a line of
 # boxes.log ("caption<TAB>icon<TAB>text").
@@ -101,9 +159,15 @@ start_pomrel() {
   preload="$(echo $preload)"
   local preloading=()
   [ -n "$preload" ] && preloading=(LD_PRELOAD="$preload")
-  (cd "$work" && exec env "${pomrel_audio[@]}" "${preloading[@]}" POMREL_BOX_RECORD="$work/boxes.log" \
-    "${pomrel_env[@]}" "${pomrel_prefix[@]}" "$pomrel" \
-    >"$work/stdout.log" 2>"$work/stderr.log") &
+  local out="$work/stdout.log" err="$work/stderr.log"
+  if [ "$pomrel_output" = one_pipe ]; then
+    mkfifo "$work/output.pipe"
+    lines_as_they_come <"$work/output.pipe" >"$work/output.timed" &
+    out="$work/output.pipe"
+    err="$work/output.pipe"
+  fi
+  (cd "${pomrel_folder:-$work}" && exec env "${pomrel_audio[@]}" "${preloading[@]}" POMREL_BOX_RECORD="$work/boxes.log" \
+    "${pomrel_env[@]}" "${pomrel_prefix[@]}" "$pomrel" >"$out" 2>"$err") &
   pid=$!
   started_ms=$(now_ms)
 }
@@ -299,4 +363,99 @@ dismiss_box() {  # dismiss_box CAPTION
     done
   done
   return 1
+}
+
+# --- boxes as a user sees them ---------------------------------------------
+
+# The window of the root's that holds window $1: a window manager's frame,
+# or the window itself.
+top_level_of() {
+  local window="$1" root parent
+  root="$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+  while parent="$(xwininfo -id "$window" -tree 2>/dev/null | awk '/Parent window id:/ { print $4 }')" &&
+    [ -n "$parent" ] && [ "$parent" != "$root" ]; do
+    window="$parent"
+  done
+  echo "$window"
+}
+
+# Presses a key wherever the keyboard is, as a user does without looking.
+press_where_the_keyboard_is() { on_seat xdotool keydown "$1" sleep 0.2 keyup "$1"; }
+
+# True when the screen shows box $1 where it lies: its rectangle, frame and
+# all, is not of one colour, as the presentation under it is while its boxes
+# are up (no frame has been drawn yet).
+box_is_seen() {
+  local geometry shot="$work/box-seen.png" spread
+  geometry="$(window_geometry "$(top_level_of "$1")")"
+  screenshot "$shot" || return 1
+  spread="$(convert "$shot" -crop "$geometry" +repage -colorspace gray \
+    -format '%[fx:standard_deviation]' info:)"
+  echo "  the screen in the box's rectangle $geometry: spread $spread"
+  awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }'
+}
+
+# True when box $1, frame and all, lies in the middle of the screen as it is
+# now, within 8 pixels each way; where a compositor places windows itself,
+# wholly on the screen.
+box_is_centred() {
+  local width height x y screen_width screen_height
+  IFS='x+' read -r width height x y <<<"$(window_geometry "$(top_level_of "$1")")"
+  IFS=x read -r screen_width screen_height <<<"$(screen_size)"
+  echo "  the box is ${width}x$height at ($x, $y) on a screen of $(screen_size)"
+  if [ "$compositor_places_windows" = yes ]; then
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le "$screen_width" ] &&
+      [ $((y + height)) -le "$screen_height" ]
+    return
+  fi
+  local across=$((2 * x + width - screen_width)) down=$((2 * y + height - screen_height))
+  [ "${across#-}" -le 16 ] && [ "${down#-}" -le 16 ]
+}
+
+# Waits up to 20 s for box number $1, captioned $2, and prints its window once
+# it has stayed shown for a moment (the box before may still be going). The
+# box recorder's log says when the box was asked for, since SDL may give each
+# box the window of the one before; without the log every box has a window
+# of its own, and those already dismissed are left out.
+dismissed_boxes=()
+next_box() {  # next_box N CAPTION
+  local i id
+  for i in $(seq 1 200); do
+    if [ "$boxes_logged" != yes ] || [ "$(wc -l <"$work/boxes.log")" -ge "$1" ]; then
+      if id="$(window_named "$2")" &&
+        { [ "$boxes_logged" = yes ] || ! printf '%s\n' "${dismissed_boxes[@]}" | grep -qxF "$id"; }; then
+        sleep 0.3
+        [ "$(window_named "$2")" = "$id" ] && { echo "$id"; return 0; }
+      fi
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# True once box number $1, window $2, is gone, or the next box was asked for.
+box_dismissed() {  # box_dismissed N BOX
+  local i
+  for i in $(seq 1 100); do
+    xwininfo -id "$2" 2>/dev/null | grep -q "Map State: IsViewable" ||
+      { dismissed_boxes+=("$2"); return 0; }
+    [ "$boxes_logged" = yes ] && [ "$(wc -l <"$work/boxes.log")" -gt "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# True when window $1 covers the screen as it is, and the screen shows the
+# window's own picture there: nothing (a box, a panel) lies over it. A
+# pixel counts as another when it differs by more than a tenth (the screen
+# may hold the window's colours at a lower depth).
+covers_the_screen() { [ "$(window_geometry "$1")" = "$(screen_size)+0+0" ]; }
+nothing_over() {
+  local own="$work/own.png" seen="$work/seen-screen.png" others
+  import -window "$1" "$own" 2>/dev/null || return 1
+  screenshot "$seen" || return 1
+  convert "$seen" -crop "$(window_geometry "$1")" +repage "$seen"
+  others="$(compare -metric AE -fuzz 10% "$own" "$seen" null: 2>&1)"
+  echo "  pixels of the screen that are not the window's own: $others"
+  [ "$others" -lt 200 ] 2>/dev/null
 }

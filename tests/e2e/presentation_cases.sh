@@ -118,8 +118,20 @@ shows_state() {  # shows_state full|windowed WINDOW
     check "  windowed: the screen is the desktop's $desktop" screen_is "$desktop"
     check "  windowed: an ordinary window" is_windowed "$2"
     check "  windowed: its client is 800 x 600 (is $client)" [ "$client" = "800 600" ]
+    check "  windowed: its frame stands at the top left of the work area" frame_at_work_area_corner "$2"
   fi
   check "  the picture is shown" eventually 8 shows_picture "$2"
+}
+
+# Where the window made at (0, 0) stands: its frame (a window manager's, or
+# the window itself) at the work area's top left corner, with nothing of the
+# desktop above or beside it.
+frame_at_work_area_corner() {
+  local area corner
+  area="$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= \([0-9]*\), \([0-9]*\),.*/+\1+\2/p')"
+  corner="$(window_geometry "$(top_level_of "$1")" | sed 's/^[0-9]*x[0-9]*//')"
+  echo "  the frame's corner is at $corner, the work area's at ${area:-+0+0}"
+  [ "$corner" = "${area:-+0+0}" ]
 }
 
 # F1 five times on a desktop with a window manager. The wall clock the
@@ -173,7 +185,7 @@ case_mode_missing() {
 # manager makes the full-screen window cover the whole output, and the
 # presentation draws into all of it.
 # runs on: weston
-case_wayland_desktop() {
+case_desktop() {
   start_pomrel
   local window
   window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
@@ -212,11 +224,23 @@ ended_by_signal() {  # ended_by_signal SIGNAL
   window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
   sleep 1
   check "the screen is 800 x 600" screen_is 800x600
+  check "one process reads as the program, the guard as itself" one_process_reads_as_the_program
   kill "-$1" "$pid"
   wait_for_end 5
   check "it ended by SIG$1" [ "$exit_status" -eq $((128 + $(kill -l "$1"))) ]
   check "the desktop's size ($desktop) is back within a second" desktop_is_back
   check "nothing of it is left running" within_ms 1000 nothing_left_running
+}
+
+# What ps and top show: one process whose command line is the program's
+# (as this case started it), and the display guard under its own name and its
+# display, in both its command line and its process name.
+one_process_reads_as_the_program() {
+  local as_program as_guard
+  as_program="$(processes_whose_command_is "$pomrel" | wc -l)"
+  as_guard="$(guards_of_this_display | wc -l)"
+  echo "  $as_program processes read as $pomrel, $as_guard as \"display-guard $DISPLAY\""
+  [ "$as_program" -eq 1 ] && [ "$as_guard" -eq 1 ]
 }
 
 # runs on: xorg
@@ -273,6 +297,90 @@ case_missing_module() {
   check "it still ends by itself with status 0" [ "$exit_status" -eq 0 ]
 }
 
+# The log as it happens: with standard output and standard error in one
+# pipe, each line comes when it is printed, not when the program ends, in
+# the order it was printed. A cut PNG as the picture puts libpng's error on
+# standard error between the loader's lines.
+# runs on: xvfb wine
+case_log_as_it_happens() {
+  convert "$work/quorvane.bmp" "PNG24:$work/quorvane.png"
+  head -c 3000 "$work/quorvane.png" >"$work/quorvane.bmp"
+  pomrel_output=one_pipe
+  start_pomrel
+  local expected
+  expected="$(printf '%s\n' "(zolt) loading file: quorvane.bmp into texture 1" \
+    "(png) width: 512, height: 512, bpp: 24" "libpng error: Read Error" \
+    "(zolt) loading file: boat.bmp into texture 2" \
+    "(bmp) filesize: 196662, width: 256, height: 256, bpp: 24")"
+  check "the loader's and libpng's lines come while it runs" eventually 8 \
+    eval '[ "$(log_lines)" = "$expected" ] && kill -0 "$pid"'
+  wait_for_end 20 || { fail "it ends by itself"; return; }
+  local last
+  last="$(log_lines_timed | tail -n 1 | cut -d' ' -f1)"
+  echo "  the last of them came $((last - started_ms)) ms after the start, the end $((ended_ms - started_ms)) ms"
+  check "they came in the order they were printed" [ "$(log_lines)" = "$expected" ]
+  check "they came long before the end" [ $((ended_ms - last)) -ge 5000 ]
+}
+log_lines_timed() { grep -E '^[0-9]+ (\((zolt|png|bmp)\)|libpng )' "$work/output.timed"; }
+log_lines() { log_lines_timed | cut -d' ' -f2-; }
+
+# --- the boxes of a fault, on each desktop -----------------------------------
+# Each case is a fault, run on each desktop it lists (Xvfb without a window
+# manager, Xorg with openbox and with xfwm4, weston's XWayland, and the
+# Windows program under Wine): the table of faults and desktops. Every box
+# is judged as the user sees it: on the screen over the full-screen window,
+# in the middle of the screen as it is while switched, and gone at Return
+# pressed wherever the keyboard is. After the last box the presentation is
+# back over the whole screen with nothing over it, and Escape, pressed
+# wherever the keyboard is, ends it.
+
+boxes_then_the_presentation() {  # boxes_then_the_presentation picture|white_quad CAPTION...
+  local shows="$1" caption n=0 box window
+  shift
+  start_desktop_window_manager || { fail "the window manager starts"; return; }
+  start_pomrel
+  for caption in "$@"; do
+    n=$((n + 1))
+    box="$(next_box "$n" "$caption")" || { fail "box $n ($caption) appears"; return; }
+    echo "  box $n, \"$caption\":"
+    check "  it is seen over the presentation" eventually 3 box_is_seen "$box"
+    check "  it lies in the middle of the screen" box_is_centred "$box"
+    press_where_the_keyboard_is Return
+    check "  it has the keyboard: Return dismisses it" box_dismissed "$n" "$box"
+  done
+  window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
+  if [ "$compositor_places_windows" = yes ]; then
+    viewport_width="${desktop%x*}"
+    viewport_height="${desktop#*x}"
+  else
+    check "the screen is still switched to 800 x 600" screen_is 800x600
+  fi
+  echo "  then the presentation:"
+  check "  it covers the screen" eventually 5 covers_the_screen "$window"
+  check "  nothing lies over it" eventually 5 nothing_over "$window"
+  check "  it shows what it should" eventually 8 "shows_$shows" "$window"
+  ends_at_once_on "$window" "Escape where the keyboard is" press_escape_where_the_keyboard_is
+}
+press_escape_where_the_keyboard_is() { press_where_the_keyboard_is Escape; }
+
+# No sound device: the device's box, then the load's.
+without_sound_device() { pomrel_audio=(SDL_AUDIODRIVER=nonexistent); }
+
+# runs on: xvfb xorg_openbox xorg_xfwm4 weston wine wine_xorg_openbox
+case_boxes_without_sound_device() {
+  without_sound_device
+  boxes_then_the_presentation picture "Bass error!" "Bass error"
+}
+
+# Started from a folder without the presentation's files: a box for each
+# picture, then the module's; the quad stays white.
+# runs on: xvfb xorg_openbox xorg_xfwm4 weston wine wine_xorg_openbox
+case_boxes_from_another_folder() {
+  pomrel_folder="$work/another-folder"
+  mkdir -p "$pomrel_folder"
+  boxes_then_the_presentation white_quad "(zolt) Load" "(zolt) Load" "Bass error"
+}
+
 # Runs the case named $1 and reports the logs when it failed.
 run_case() {
   declare -F "case_$1" >/dev/null || { echo "no case $1"; exit 2; }
@@ -280,6 +388,7 @@ run_case() {
   if [ "$failures" -ne 0 ]; then
     echo "--- stdout"; tail -n 30 "$work/stdout.log"
     echo "--- stderr"; grep -v '^ALSA lib' "$work/stderr.log" | tail -n 30
+    [ -f "$work/output.timed" ] && { echo "--- both, as they came"; tail -n 30 "$work/output.timed"; }
     [ "$boxes_logged" = yes ] && { echo "--- boxes"; cat "$work/boxes.log"; }
     echo "--- windows"; xwininfo -root -children 2>/dev/null | grep '^ *0x' | head -n 20
     exit 1

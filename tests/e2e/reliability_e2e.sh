@@ -88,7 +88,7 @@ ends_by_itself() {  # ends_by_itself SECONDS
 # boxes go to standard error, and the program ends at once with status 0.
 # runs on: reliability
 case_no_display() {
-  pomrel_prefix=(env -u DISPLAY -u WAYLAND_DISPLAY)
+  pomrel_prefix=(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR)
   start_pomrel
   wait_for_end 10 || { fail "it ends at once"; return; }
   check "it ends with status 0" [ "$exit_status" -eq 0 ]
@@ -98,6 +98,8 @@ case_no_display() {
     grep -qx "Error: Error Creating OpenGL Window" "$work/stderr.log"
   check "the boxes are the mode switch and the window, in order" boxes_told \
     "Error: Mode Switch Failed." "Running In Windowed Mode." "Error: Error Creating OpenGL Window"
+  check "nothing but the boxes is told, not even without a runtime folder" [ "$(cat "$work/stderr.log")" = \
+    "$(printf '%s\n' "Error: Mode Switch Failed." "Running In Windowed Mode." "Error: Error Creating OpenGL Window")" ]
 }
 
 # A video driver that cannot make an OpenGL window: the shell's box on

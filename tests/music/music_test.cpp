@@ -43,7 +43,7 @@ class MusicTest : public testing::Test {
     ASSERT_EQ(ShownBoxes().size(), 1u);
     EXPECT_EQ(ShownBoxes()[0].text, text);
     EXPECT_EQ(ShownBoxes()[0].caption, caption);
-    EXPECT_EQ(ShownBoxes()[0].type, static_cast<unsigned>(MB_OK));
+    EXPECT_EQ(ShownBoxes()[0].type, static_cast<unsigned>(MB_OK | MB_SYSTEMMODAL));
   }
 
   std::string directory;

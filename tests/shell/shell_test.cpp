@@ -184,7 +184,7 @@ TEST_P(CreationFailureTest, ReleasesExactlyWhatExistsAndEndsTheProgram) {
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, "Error Creating OpenGL Window");
   EXPECT_EQ(Boxes()[0].caption, "Error");
-  EXPECT_EQ(Boxes()[0].type, UINT(MB_OK | MB_ICONWARNING));
+  EXPECT_EQ(Boxes()[0].type, UINT(MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL));
   EXPECT_EQ(scriptedScene.events.size(), 0u) << "neither SceneStart nor SceneStop runs";
   EXPECT_EQ(win32_double::LiveContexts(), 0);
   EXPECT_EQ(win32_double::LiveDeviceContexts(), 0);
@@ -221,7 +221,7 @@ TEST_F(ShellTest, RefusedModeSwitchShowsTheBoxAndMakesAnUnadjustedWindow) {
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, "Mode Switch Failed.\nRunning In Windowed Mode.");
   EXPECT_EQ(Boxes()[0].caption, "Error");
-  EXPECT_EQ(Boxes()[0].type, UINT(MB_OK | MB_ICONWARNING));
+  EXPECT_EQ(Boxes()[0].type, UINT(MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL));
   std::vector<win32_double::WindowSummary> windows = win32_double::Windows();
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(windows[0].style, DWORD(WS_OVERLAPPEDWINDOW));
@@ -260,7 +260,7 @@ TEST_F(ShellTest, FailedClassRegistrationShowsTwoBoxesAndReturnsMinusOne) {
   EXPECT_EQ(Boxes()[1].text, "Error Registering Window Class!");
   for (const win32_double::Box& box : Boxes()) {
     EXPECT_EQ(box.caption, "Error");
-    EXPECT_EQ(box.type, UINT(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(box.type, UINT(MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL));
   }
   EXPECT_EQ(CountCalls("CreateWindowExA"), 0);
   EXPECT_EQ(CountCalls("UnregisterClassA"), 0);

@@ -81,6 +81,19 @@ stalls_counted() {
   echo "  the output counted ${1:-0} underruns"
 }
 
+# On a desktop with a window manager, as a user runs it: in a copy of the
+# run's prefix whose windows the window manager manages (Wine's default; the
+# shared prefix hands none to it, for displays without one).
+if [ -n "${POMREL_WINDOW_MANAGER:-}" ]; then
+  cp -a "$prefix" "$work/managed-prefix" || exit 1
+  export WINEPREFIX="$work/managed-prefix"
+  "$wine" reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1
+  "$wineserver" -w
+fi
+
+# No sound device: ALSA's default device cannot be opened.
+without_sound_device() { use_alsa_capture "$work/home" none; }
+
 # runs on: wine
 case_no_sound_device() {
   use_alsa_capture "$work/home" none

@@ -8,6 +8,12 @@
 //
 // The first change happens while the program still runs on one thread (no
 // window, no context, no sound yet), so the forked guard may use Xlib.
+//
+// A forked process keeps the program's command line, and ps, top and the
+// like would show two of the program. The guard writes its own name and its
+// display ("display-guard :0") over the program's argument and environment
+// strings, which the kernel shows as the command line, as servers that
+// rename their helpers do, and names its thread so too.
 #include "display_guard.h"
 
 #include <fcntl.h>
@@ -19,7 +25,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace win32_sdl {
 namespace {
@@ -28,12 +37,47 @@ const char kChangeInForce = 'C';
 const char kRestored = 'R';
 const int kGuardSocket = 3;
 
+const char kGuardName[] = "display-guard";
+
 int programEnd = -1;  // the program's end of the socket, once the guard runs
+
+// Where the kernel laid out the program's argument strings and, right after
+// them, its environment strings: one run of bytes.
+char* commandLine = nullptr;
+size_t commandLineLength = 0;
+
+// glibc hands the program's arguments and environment to the constructors
+// it runs before main, as it does to main.
+__attribute__((constructor)) void RememberCommandLine(int argc, char** argv, char** envp) {
+  if (argc < 1 || argv == nullptr || argv[0] == nullptr) return;
+  char* end = argv[0];
+  for (int i = 0; i < argc && argv[i] == end; ++i) end += std::strlen(end) + 1;
+  for (int i = 0; envp != nullptr && envp[i] != nullptr && envp[i] == end; ++i) {
+    end += std::strlen(end) + 1;
+  }
+  commandLine = argv[0];
+  commandLineLength = static_cast<size_t>(end - argv[0]);
+}
+
+// The environment moves to copies of its own first: Xlib still reads it.
+void TakeGuardName(const std::string& displayName) {
+  prctl(PR_SET_NAME, kGuardName);
+  if (commandLine == nullptr || commandLineLength == 0) return;
+  std::string title = std::string(kGuardName) + " " + displayName;
+  static std::vector<std::string> copies;
+  static std::vector<char*> environment;
+  for (char** variable = environ; *variable != nullptr; ++variable) copies.push_back(*variable);
+  for (std::string& copy : copies) environment.push_back(&copy[0]);
+  environment.push_back(nullptr);
+  environ = environment.data();
+  std::memset(commandLine, 0, commandLineLength);
+  std::strncpy(commandLine, title.c_str(), commandLineLength - 1);
+}
 
 [[noreturn]] void RunGuard(int socketEnd, const std::string& displayName,
                            const ScreenSize& desktop) {
   setsid();
-  prctl(PR_SET_NAME, "display-guard");
+  TakeGuardName(displayName);
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE}) {
     std::signal(signal, SIG_IGN);
   }

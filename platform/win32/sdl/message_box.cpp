@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "message_box_focus.h"
+#include "message_box_window.h"
 
 #ifdef POMREL_TEST_SEAMS
 #include "testing/message_box_hook.h"
@@ -53,7 +53,7 @@ int ShowMessageBox(const char* text, const char* caption, UINT type) {
   int pressed = 0;
   bool shown = false;
   if (std::getenv("DISPLAY") != nullptr) {
-    win32_sdl::BoxFocus focus(caption);
+    win32_sdl::BoxWindow window(caption, (type & (MB_TOPMOST | MB_SYSTEMMODAL)) != 0);
     shown = SDL_ShowMessageBox(&box, &pressed) == 0;
   }
   if (!shown) {

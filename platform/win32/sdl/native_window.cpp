@@ -130,6 +130,15 @@ bool RealiseWindow(win32_core::Window* window, const win32_core::PixelFormat* fo
   if (XWindowOf(native->window, &display, &xWindow)) {
     native->xWindow = xWindow;
     IgnoreErrorsAbout(xWindow);
+    // A window manager draws the frame of a window with a caption in place
+    // of the platform's, and puts the frame's corner where the window is
+    // placed: there the window goes by its outer corner, not its client's.
+    if ((window->style & WS_CAPTION) == WS_CAPTION && WindowManagerRuns(display)) {
+      SDL_SetWindowPosition(native->window, window->x, window->y);
+    }
+    // What another window (a message box) uncovers is cleared by the server
+    // until the program draws there again, not left showing that window.
+    XSetWindowBackground(display, xWindow, BlackPixel(display, DefaultScreen(display)));
   }
   // The screen already has the full-screen window's size: the window covers
   // it by its own size and place, and a window manager is asked to keep it

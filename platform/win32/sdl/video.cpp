@@ -19,10 +19,12 @@ bool EnsureVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A full-screen window stays up while a message box has the keyboard.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  // Only drivers that put a window on a screen: without a display SDL would
+  // Only X, which everything here beside SDL speaks (the screen's size, the
+  // full-screen state, the boxes' keyboard): without a display SDL would
   // fall back to drawing offscreen, and the program would run unseen instead
-  // of reporting that it has no window. SDL_VIDEODRIVER still names one.
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
+  // of reporting that it has no window; and a Wayland driver tried without a
+  // Wayland display only prints its complaint. SDL_VIDEODRIVER still names one.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   InstallErrorHandler();
   // X's own events too, to see a window destroyed from outside.

@@ -18,6 +18,25 @@ bool XWindowOf(SDL_Window* window, Display** display, Window* xWindow) {
   return true;
 }
 
+Window WindowProperty(Display* display, Window window, const char* name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  Window value = None;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1, False, XA_WINDOW,
+                         &type, &format, &count, &remaining, &data) == Success &&
+      data != nullptr) {
+    if (format == 32 && count == 1) value = *reinterpret_cast<Window*>(data);
+    XFree(data);
+  }
+  return value;
+}
+
+bool WindowManagerRuns(Display* display) {
+  return WindowProperty(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK") != None;
+}
+
 void SetFullscreenState(SDL_Window* window, bool fullscreen, bool mapped) {
   Display* display = nullptr;
   Window xWindow = 0;
