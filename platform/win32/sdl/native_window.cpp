@@ -31,6 +31,20 @@ void ApplyPixelFormat(const win32_core::PixelFormat& format) {
 
 void DestroyNative(NativeWindow* native) {
   if (native->window == nullptr) return;
+  // SDL hides a window it still takes as shown before destroying it: it asks
+  // X whether the window is mapped and waits for its UnmapNotify. For a
+  // window destroyed from outside X has no answer, SDL then reads an answer
+  // it never got, and may wait for ever. The wait is given its event.
+  Display* display = nullptr;
+  ::Window xWindow = 0;
+  if (native->goneFromOutside && XWindowOf(native->window, &display, &xWindow)) {
+    XEvent unmapped = {};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.display = display;
+    unmapped.xunmap.event = xWindow;
+    unmapped.xunmap.window = xWindow;
+    XPutBackEvent(display, &unmapped);
+  }
   SDL_DestroyWindow(native->window);
   *native = NativeWindow();
 }
