@@ -5,7 +5,7 @@
 #                   LABELS label...
 #                   TIMEOUT seconds
 #                   [SCREEN WxHxD | XORG CONFIG_NAME | WESTON]
-#                   [PULSEAUDIO]
+#                   [PULSEAUDIO | PIPEWIRE]
 #                   [EACH_CASE]
 #                   [ENVIRONMENT variable=value...]
 #                   [PROPERTIES property value...])
@@ -30,9 +30,10 @@ set(POMREL_WITH_XVFB ${CMAKE_SOURCE_DIR}/scripts/with-xvfb)
 set(POMREL_WITH_XORG ${CMAKE_SOURCE_DIR}/scripts/with-xorg)
 set(POMREL_WITH_WESTON ${CMAKE_SOURCE_DIR}/scripts/with-weston)
 set(POMREL_WITH_PULSEAUDIO ${CMAKE_SOURCE_DIR}/scripts/with-pulseaudio)
+set(POMREL_WITH_PIPEWIRE ${CMAKE_SOURCE_DIR}/scripts/with-pipewire)
 
 function(pomrel_add_test)
-  cmake_parse_arguments(ARG "EACH_CASE;WESTON;PULSEAUDIO" "NAME;TIMEOUT;SCREEN;XORG"
+  cmake_parse_arguments(ARG "EACH_CASE;WESTON;PULSEAUDIO;PIPEWIRE" "NAME;TIMEOUT;SCREEN;XORG"
                         "COMMAND;LABELS;ENVIRONMENT;PROPERTIES" ${ARGN})
   if(NOT ARG_NAME OR NOT ARG_COMMAND OR NOT ARG_LABELS OR NOT ARG_TIMEOUT)
     message(FATAL_ERROR "pomrel_add_test needs NAME, COMMAND, LABELS and TIMEOUT")
@@ -52,6 +53,9 @@ function(pomrel_add_test)
   if(ARG_PULSEAUDIO)
     list(APPEND labels pulseaudio)
     list(APPEND launcher ${POMREL_WITH_PULSEAUDIO})
+  elseif(ARG_PIPEWIRE)
+    list(APPEND labels pipewire)
+    list(APPEND launcher ${POMREL_WITH_PIPEWIRE})
   endif()
   list(REMOVE_DUPLICATES labels)
   list(POP_FRONT ARG_COMMAND program)
@@ -101,8 +105,8 @@ endfunction()
 # the scripts define them. The folders that register the cases read those
 # lists, so a case is named in its script only.
 set(POMREL_E2E_PLACES xvfb xorg xorg_without_800x600 xorg_openbox xorg_xfwm4 weston pulseaudio
-    pulseaudio_alone reliability lsan wine wine_xorg wine_xorg_without_800x600 wine_xorg_openbox
-    wine_pulseaudio)
+    pulseaudio_alone pipewire pipewire_alone reliability lsan wine wine_xorg
+    wine_xorg_without_800x600 wine_xorg_openbox wine_pulseaudio wine_pipewire)
 
 function(pomrel_read_e2e_cases)
   foreach(place ${POMREL_E2E_PLACES})

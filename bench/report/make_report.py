@@ -268,19 +268,23 @@ def sound_section(runs, notes, apart):
     if apart:
         intro += " These runs were made apart from the rest of this report, after it, on the same machine."
     lines = ["## Sound on a real server", "", intro, "",
-             "| player | machine | runs | runs with a dropout | dropouts | longest (ms) | underruns counted | "
-             "music after the first frame (ms, median) | frame rate (frames/s, median) |",
-             "|---|---|---:|---:|---:|---:|---:|---:|---:|"]
+             "| player | machine | server | runs | runs with a dropout | dropouts | longest (ms) | "
+             "underruns counted | music after the first frame (ms, median) | frame rate (frames/s, median) |",
+             "|---|---|---|---:|---:|---:|---:|---:|---:|---:|"]
+    servers = {"pulseaudio": "PulseAudio", "pipewire": "PipeWire"}
     groups = {}
     for run in runs:
-        groups.setdefault((run["player"], run["load"]), []).append(run)
-    for (player, load), chosen in groups.items():
+        groups.setdefault((run["player"], run["load"]), {}).setdefault(
+            run.get("server", "pulseaudio"), []).append(run)
+    rows = [(player, load, server, chosen) for (player, load), by_server in groups.items()
+            for server, chosen in by_server.items()]
+    for player, load, server, chosen in rows:
         def median_of(key, digits):
             values = [r[key] for r in chosen if r.get(key) is not None]
             return fmt(statistics.median(values), digits) if values else "—"
         counted = [r["underruns"] for r in chosen if r.get("underruns") is not None]
         lines.append(
-            f"| {player} | {'idle' if load == 'idle' else 'loaded'} | {len(chosen)} | "
+            f"| {player} | {'idle' if load == 'idle' else 'loaded'} | {servers.get(server, server)} | {len(chosen)} | "
             f"{sum(1 for r in chosen if r['dropouts'])} | {sum(r['dropouts'] for r in chosen)} | "
             f"{fmt(max(r['longest_dropout_ms'] for r in chosen), 0)} | "
             f"{sum(counted) if counted else '—'} | {median_of('start_after_first_frame_ms', 0)} | "

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The sound runs of scripts/bench, on the display and the PulseAudio server
-# it runs this under (scripts/with-xvfb, scripts/with-pulseaudio): pomrel on
+# The sound runs of scripts/bench, on the display and the sound server it
+# runs this under (scripts/with-xvfb, and scripts/with-pulseaudio or
+# scripts/with-pipewire), added to OUT_JSON: pomrel on
 # an idle machine and under the load of a machine at work on something else,
 # play-module under that load, and the control beside them, openmpt123's
 # render played by paplay with its default buffer.
@@ -16,7 +17,6 @@ trap 'rm -rf "$render"' EXIT
 cp "$folder/VELKO.IT" "$render/"
 (cd "$render" && openmpt123 --render --end-time 10 --no-float --samplerate 44100 -q --force VELKO.IT >/dev/null)
 
-rm -f "$out"
 runs() { python3 "$here/sound_runs.py" --folder "$folder" --out "$out" "$@"; }
 runs --name pomrel --player "'$build/bin/pomrel'" --preload "$build/lib/swap-counter.so" --runs 10
 runs --name pomrel --player "'$build/bin/pomrel'" --preload "$build/lib/swap-counter.so" --runs 10 --load "$load"

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Runs a player on a PulseAudio server's null sink (scripts/with-pulseaudio) while
-the sink's monitor is recorded, and writes what every run measured as JSON:
+"""Runs a player on a sound server's null sink (scripts/with-pulseaudio, or
+scripts/with-pipewire with PipeWire's PulseAudio service) while the sink's
+monitor is recorded, and writes what every run measured as JSON:
 dropouts (runs of exact digital silence of 5 ms or more between the first and
 the last sound, which an output that could not deliver in time leaves), when
 the first sound reached the sink after the first presented frame, the frame
@@ -184,7 +185,8 @@ def main():
         for n in range(args.runs):
             result = run_once(args.player, args.folder, args.preload, args.seconds, extra_env,
                               args.window_title, args.uncounted)
-            result.update({"player": args.name, "load": args.load or "idle", "round": n})
+            result.update({"player": args.name, "load": args.load or "idle", "round": n,
+                           "server": os.environ.get("POMREL_SOUND_SERVER", "pulseaudio")})
             runs.append(result)
             print(f"{args.name} ({args.load and 'load' or 'idle'}) run {n}: {result.get('dropouts')} dropouts, "
                   f"longest {result.get('longest_dropout_ms', 0):.0f} ms, start "

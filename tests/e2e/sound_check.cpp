@@ -3,10 +3,13 @@
 // disk audio driver writes for our audio library) or a WAV file of 16-bit PCM
 // at any rate (what ALSA's file plugin writes), and prints, one per line:
 // seconds=..., rms=... (0..1), first_sound_ms=..., longest_gap_ms=... (the
-// longest run of near-silence after the first sound), dropouts=... and
+// longest run of near-silence after the first sound), first_output_ms=...
+// (the first frame that is not exact digital silence: where a player began,
+// since the tune sounds from its first frame), dropouts=... and
 // longest_dropout_ms=... (runs of exact digital silence of 5 ms or more
 // between the first and the last sound: what an output that could not
-// deliver in time leaves in a recording of its sink; the tune has none).
+// deliver in time leaves in a recording of its sink; the tune has none), and
+// dropout_starts_ms=... (where each run begins, by commas).
 //
 // Given a MODULE, it also renders that module with libopenmpt, looping, at
 // the recording's rate and prints render_match=... (-1..1): how closely the
@@ -186,8 +189,10 @@ double RenderMatch(const Recording& recording, long firstSound, long lastSound,
 }
 
 struct Dropouts {
+  long firstFrame = -1;  // the first frame that is not exact digital silence
   long count = 0;
   long longestFrames = 0;
+  std::vector<long> startFrames;
 };
 
 Dropouts FindDropouts(const Recording& recording) {
@@ -200,6 +205,7 @@ Dropouts FindDropouts(const Recording& recording) {
   while (first < frames && zero(first)) ++first;
   while (last > first && zero(last)) --last;
   Dropouts found;
+  if (first < frames) found.firstFrame = first;
   long runStart = -1;
   for (long f = first; f <= last; ++f) {
     if (zero(f)) {
@@ -209,6 +215,7 @@ Dropouts FindDropouts(const Recording& recording) {
     if (runStart >= 0 && f - runStart >= shortest) {
       ++found.count;
       found.longestFrames = std::max(found.longestFrames, f - runStart);
+      found.startFrames.push_back(runStart);
     }
     runStart = -1;
   }
@@ -250,8 +257,13 @@ int main(int argc, char** argv) {
               double(frames) / rate, rms, firstSound < 0 ? -1 : firstSound * 1000 / rate,
               longestGap * 1000 / rate);
   Dropouts dropouts = FindDropouts(recording);
-  std::printf("dropouts=%ld\nlongest_dropout_ms=%ld\n", dropouts.count,
+  std::printf("first_output_ms=%ld\ndropouts=%ld\nlongest_dropout_ms=%ld\ndropout_starts_ms=",
+              dropouts.firstFrame < 0 ? -1 : dropouts.firstFrame * 1000 / rate, dropouts.count,
               dropouts.longestFrames * 1000 / rate);
+  for (size_t i = 0; i < dropouts.startFrames.size(); ++i) {
+    std::printf("%s%ld", i > 0 ? "," : "", dropouts.startFrames[i] * 1000 / rate);
+  }
+  std::printf("\n");
   if (argc == 3) {
     double match = firstSound < 0 ? -1 : RenderMatch(recording, firstSound, lastSound, argv[2]);
     std::printf("render_match=%.3f\n", match);

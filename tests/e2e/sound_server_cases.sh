@@ -1,6 +1,8 @@
 # Cases on a real sound server: a PulseAudio server of the test's own
-# (scripts/with-pulseaudio) with a null sink, "recorded", whose monitor parec
-# records while the player plays. A dropout is a run of exact digital silence
+# (scripts/with-pulseaudio), or PipeWire with its PulseAudio service
+# (scripts/with-pipewire), with a null sink, "recorded", whose monitor parec
+# records while the player plays; the server's log says what it saw of the
+# player's stream. A dropout is a run of exact digital silence
 # of 5 ms or more inside the tune (sound-check): what a sink is given when an
 # output could not deliver in time. The tune itself has none.
 #
@@ -28,12 +30,15 @@ stop_load() {
 
 # Records the sink into $sound_file (raw 44.1 kHz stereo) until stop_recording.
 # parec delivers its first data up to a second late; the player starts once it
-# has.
+# has. parec leaves out about as much of the sink's first sound as its
+# latency, which is 2 s unless it is asked for another: 100 ms keeps the
+# recording's time within that of the sink's.
 recorder_pid=""
 start_recording() {
   sound_file="$work/recording.raw"
   : >"$sound_file"
-  parec -d recorded.monitor --raw --format=s16le --rate=44100 --channels=2 >"$sound_file" 2>/dev/null &
+  parec -d recorded.monitor --latency-msec=100 --raw --format=s16le --rate=44100 --channels=2 \
+    >"$sound_file" 2>/dev/null &
   recorder_pid=$!
   within_ms 5000 test -s "$sound_file" || echo "  parec recorded nothing in 5 s"
 }
@@ -74,7 +79,7 @@ recording_follows_the_render() {  # recording_follows_the_render [LEAST_MATCH]
 # no dropout. The sourcing script may replace it (Wine's driver, wine_e2e.sh).
 tune_plays_through() {  # tune_plays_through [WHERE]
   check "the recording follows a render of the module" recording_follows_the_render
-  check "the tune has no dropout${1:+ $1}" dropouts_recorded 0
+  no_break_of_the_player "$@"
 }
 
 dropouts_recorded() {  # dropouts_recorded COUNT
@@ -82,6 +87,93 @@ dropouts_recorded() {  # dropouts_recorded COUNT
   count="$(recording_value dropouts)"
   echo "  $count dropouts recorded, the longest $(recording_value longest_dropout_ms) ms"
   [ "$count" -eq "$1" ]
+}
+
+# What the server saw of the player's stream since the recorder's stream
+# began, from its log: each time the stream ran dry and then played on, how
+# long after the stream first played that break began and ended, in
+# milliseconds, one break per line. A stream that runs dry as it ends is no
+# break. PulseAudio logs "Requesting rewind due to end of underrun." when a
+# stream plays, first or again, and "Implicit underrun of 'NAME'" when it
+# runs dry; PipeWire's PulseAudio service "STARTED", and "underrun" at each
+# turn of its graph while the stream is dry (its "UNDERFLOW" message it
+# sends for some breaks only). Each line begins with its time in seconds,
+# "(  12.345|" or "[D][01234.567890]".
+stream_breaks_ms() {
+  local recording playing dry
+  case "${POMREL_SOUND_SERVER:-pulseaudio}" in
+    pulseaudio)
+      recording='source-output\.c: Created output .*"parec"'
+      playing='end of underrun'
+      dry='Implicit underrun of' ;;
+    pipewire)
+      recording='\[parec\] CREATE_RECORD_STREAM'
+      playing='stream_send_started\(\)'
+      dry='stream_process\(\)\] .* underrun read:' ;;
+  esac
+  awk -v recording="$recording" -v playing="$playing" -v dry="$dry" '
+    match($0, /^(\( *|\[.\]\[)[0-9.]+/) { t = substr($0, 1, RLENGTH); gsub(/[^0-9.]/, "", t); t += 0 }
+    $0 ~ recording { start = ""; n = 0; ran_dry = "" }
+    $0 ~ dry { if (ran_dry == "") ran_dry = t }
+    $0 ~ playing {
+      if (start == "") start = t
+      else if (ran_dry != "") breaks[++n] = int((ran_dry - start) * 1000) " " int((t - start) * 1000)
+      ran_dry = ""
+    }
+    END { for (i = 1; i <= n; ++i) print breaks[i] }
+  ' "$POMREL_PULSE_LOG"
+}
+
+# The player's sound as the server and the recording have it: the stream's
+# breaks (the server's record of what the player delivered too late) held
+# against the recording's dropouts (what reached the sink). The recording's
+# time is the sink's, shifted by what the recorder left out at its start, so
+# the two are laid over each other where the most of them meet within 50 ms.
+# A break that begins less than half a second after the stream played,
+# first or again, belongs to that start or stall: a player that was stopped
+# may stumble once more as it catches up, and the output, which sees the
+# breaks only in when it is asked for its pieces, takes them as one; the
+# server may also write the late sound over so short a break before its
+# monitor records it. Sets every_break (how many breaks), stream_breaks (how
+# many stalls), breaks_unrecorded (stalls that the recording does not show)
+# and recorder_gaps (dropouts where the stream played on: the recorder's, not
+# the player's).
+judge_the_sound() {
+  local breaks dropouts verdict stumbles
+  breaks="$(stream_breaks_ms | tr '\n' ',')"
+  dropouts="$(recording_value dropout_starts_ms | tr ',' ' ')"
+  verdict="$(awk -v b="$breaks" -v d="$dropouts" 'BEGIN {
+    nb = split(b, pair, ","); n = 0
+    for (i = 1; i <= nb; ++i) if (split(pair[i], p, " ") == 2) { ++n; B[n] = p[1]; E[n] = p[2] }
+    nd = split(d, D, " "); best = -1; shift = 0
+    for (i = 1; i <= n; ++i) for (j = 1; j <= nd; ++j) {
+      s = D[j] - B[i]; met = 0
+      for (k = 1; k <= n; ++k) for (l = 1; l <= nd; ++l) if (D[l] - B[k] - s <= 50 && B[k] + s - D[l] <= 50) ++met
+      if (met > best) { best = met; shift = s }
+    }
+    unrecorded = ""; gaps = ""; stalls = 0; stumbles = ""
+    E[0] = 0
+    for (k = 1; k <= n; ++k) {
+      if (B[k] - E[k - 1] < 500) { stumbles = stumbles " " B[k]; continue }
+      ++stalls
+      m = 0; for (l = 1; l <= nd; ++l) if (D[l] - B[k] - shift <= 50 && B[k] + shift - D[l] <= 50) m = 1
+      if (!m) unrecorded = unrecorded " " B[k]
+    }
+    for (l = 1; l <= nd; ++l) { m = 0; for (k = 1; k <= n; ++k) if (D[l] - B[k] - shift <= 50 && B[k] + shift - D[l] <= 50) m = 1; if (!m) gaps = gaps " " D[l] }
+    printf "%d|%d|%d|%s|%s|%s\n", n, stalls, shift, unrecorded, gaps, stumbles }')"
+  IFS='|' read -r every_break stream_breaks shift breaks_unrecorded recorder_gaps stumbles <<<"$verdict"
+  echo "  the stream broke ${breaks:+at $breaks }(ms after it first played, from and to); the recording's dropouts begin at ${dropouts:-no time} (ms, laid over the stream's at +$shift)"
+  [ -z "$stumbles" ] || echo "  breaks within half a second of the stream playing, first or again:$stumbles"
+  [ -z "$breaks_unrecorded" ] || echo "  stalls of the stream the recording does not show:$breaks_unrecorded"
+  [ -z "$recorder_gaps" ] || echo "  dropouts where the stream played on, the recorder's:$recorder_gaps"
+}
+
+# The tune as it reached the sink, without a break of the player's.
+no_break_of_the_player() {  # no_break_of_the_player [WHERE]
+  judge_the_sound
+  check "the stream never ran dry${1:+ $1}" [ "$every_break" -eq 0 ]
+  check "the recording has no dropout of the player's${1:+ $1}" \
+    [ "$(recording_value dropouts)" -eq "$(echo $recorder_gaps | wc -w)" ]
 }
 
 # The output's own count as the audio library reports it at the end: only
@@ -128,7 +220,7 @@ presentation_plays_through() {
   check "it ends by itself with status 0" [ "$exit_status" -eq 0 ]
 }
 
-# runs on: pulseaudio wine_pulseaudio
+# runs on: pulseaudio pipewire wine_pulseaudio wine_pipewire
 case_sound_server() {
   use_sound_server
   presentation_plays_through || return
@@ -136,7 +228,7 @@ case_sound_server() {
   check "the output counted no underrun" underruns_reported 0
 }
 
-# runs on: pulseaudio_alone
+# runs on: pulseaudio_alone pipewire_alone
 case_sound_server_loaded() {
   use_sound_server
   start_load
@@ -148,7 +240,7 @@ case_sound_server_loaded() {
 }
 
 # F1 twice while the tune plays: each rebuild keeps the sound going.
-# runs on: pulseaudio wine_pulseaudio
+# runs on: pulseaudio pipewire wine_pulseaudio wine_pipewire
 case_sound_server_toggle() {
   use_sound_server
   start_recording
@@ -169,7 +261,7 @@ case_sound_server_toggle() {
 # Three stalls of the whole program that no buffer covers: the sink runs dry
 # at each, and the output's own count, which nothing else can see, agrees
 # with the recording.
-# runs on: pulseaudio wine_pulseaudio
+# runs on: pulseaudio pipewire wine_pulseaudio wine_pipewire
 case_sound_server_stalled() {
   use_sound_server
   start_recording
@@ -184,7 +276,7 @@ case_sound_server_stalled() {
 
 # How the output's count is held against the recording's dropouts; the
 # sourcing script may replace it where the count cannot see the stalls.
-stalls_counted() { counted_as_recorded "$1"; }
+stalls_counted() { breaks_counted_as_they_happened "$1"; }
 
 stall_three_times() {
   local stall
@@ -196,17 +288,21 @@ stall_three_times() {
   done
 }
 
-counted_as_recorded() {  # counted_as_recorded COUNTED
-  local recorded
-  recorded="$(recording_value dropouts)"
-  echo "  $recorded dropouts recorded, ${1:-no} underruns counted"
-  check "the recording has a dropout at each stall" [ "$recorded" -ge 3 ]
-  check "the output counted as many underruns as the recording has dropouts" [ "${1:-x}" = "$recorded" ]
+# The stalls as they happened: the stream broke at each, the recording shows
+# each of its breaks, and the output's own count is the stream's. Where the
+# recording has a dropout the stream did not, the recorder was late, not the
+# player; where the count misses a break of the stream, the output missed it.
+breaks_counted_as_they_happened() {  # breaks_counted_as_they_happened COUNTED
+  judge_the_sound
+  echo "  the output counted ${1:-no} underruns"
+  check "the stream broke at each stall" [ "$stream_breaks" -ge 3 ]
+  check "the recording has each of the stream's stalls" [ -z "$breaks_unrecorded" ]
+  check "the output counted each stall of the stream and nothing else" [ "${1:-x}" = "$stream_breaks" ]
 }
 
 # The server ends three seconds into the tune: the presentation goes on in
 # silence to its end by itself.
-# runs on: pulseaudio wine_pulseaudio
+# runs on: pulseaudio pipewire wine_pulseaudio wine_pipewire
 case_sound_server_killed() {
   use_sound_server
   start_pomrel
@@ -224,7 +320,7 @@ case_sound_server_killed() {
 
 # No server to reach: the device fails, as the presentation's boxes say, and
 # it goes on in silence.
-# runs on: pulseaudio wine_pulseaudio
+# runs on: pulseaudio pipewire wine_pulseaudio wine_pipewire
 case_no_sound_server() {
   use_sound_server
   export PULSE_SERVER="unix:$work/no-server-here"
@@ -268,25 +364,25 @@ play_module_counted() {  # play_module_counted COUNT
   [ "${count:-x}" = "$1" ]
 }
 
-# runs on: pulseaudio
+# runs on: pulseaudio pipewire
 case_play_module_sound_server() {
   play_module_runs
-  check "the tune has no dropout" dropouts_recorded 0
+  no_break_of_the_player
   check "play-module counted no underrun" play_module_counted 0
 }
 
-# runs on: pulseaudio_alone
+# runs on: pulseaudio_alone pipewire_alone
 case_play_module_sound_server_loaded() {
   start_load
   skip_unless_the_control_plays_through
   play_module_runs
   stop_load
-  check "the tune has no dropout on the busy machine" dropouts_recorded 0
+  no_break_of_the_player "on the busy machine"
   check "play-module counted no underrun" play_module_counted 0
 }
 
-# runs on: pulseaudio
+# runs on: pulseaudio pipewire
 case_play_module_stalled() {
   play_module_runs stalled
-  counted_as_recorded "$(play_module_count)"
+  breaks_counted_as_they_happened "$(play_module_count)"
 }

@@ -77,8 +77,10 @@ trap end_wine EXIT
 # sees the sink run dry: the output's count stays 0 where the recording has
 # the stalls' dropouts. The program plays on all the same.
 stalls_counted() {
-  check "the recording has a dropout at each stall" [ "$(recording_value dropouts)" -ge 3 ]
+  judge_the_sound
   echo "  the output counted ${1:-0} underruns"
+  check "the stream broke at each stall" [ "$stream_breaks" -ge 3 ]
+  check "the recording has each of the stream's stalls" [ -z "$breaks_unrecorded" ]
 }
 
 # On a desktop with a window manager, as a user runs it: in a copy of the
