@@ -19,7 +19,15 @@ fail() {
   exit 1
 }
 
-window="$(timeout 20 xdotool search --sync --onlyvisible --name '^pomrel example$' | head -n 1)"
+# xdotool's own waiting search (--sync) ends with an X error when a window it
+# looks at is destroyed meanwhile, as the window SDL makes to probe OpenGL
+# is: the search starts again instead, for up to 20 s.
+window=""
+for _ in $(seq 200); do
+  window="$(xdotool search --onlyvisible --name '^pomrel example$' 2>/dev/null | head -n 1)"
+  [ -n "$window" ] && break
+  sleep 0.1
+done
 [ -n "$window" ] || fail "the example's window did not appear"
 
 # The first frame may take a while on a loaded machine: screenshots are taken

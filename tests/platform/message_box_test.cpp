@@ -14,6 +14,7 @@
 #include "captured_output.h"
 #include "recording_procedure.h"
 #include "testing/message_box_hook.h"
+#include "window_search.h"
 #include "x11_input.h"
 
 namespace {
@@ -27,8 +28,8 @@ std::string TempPath(const char* name) {
 // file when one is given, and presses the key wherever the focus is.
 std::string PressKeyOnBox(const std::string& caption, const char* key,
                           const std::string& marker = "") {
-  std::string script = "box=$(timeout 20 xdotool search --sync --onlyvisible --name '^" + caption +
-                       "$' | head -n 1); for i in $(seq 200); do"
+  std::string script = "box=$(" + WindowSearchCommand(caption) +
+                       "); for i in $(seq 200); do"
                        " [ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$box\" ] && break;"
                        " sleep 0.1; done;";
   if (!marker.empty()) script += " touch " + marker + ";";

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "window_search.h"
+
 namespace x11_input {
 
 BackgroundCommand::BackgroundCommand(const std::string& command)
@@ -16,9 +18,7 @@ BackgroundCommand::BackgroundCommand(const std::string& command)
 BackgroundCommand::~BackgroundCommand() { thread.join(); }
 
 unsigned long FindWindow(const std::string& title) {
-  std::string command = "xdotool search --sync --onlyvisible --name '^" + title + "$' 2>/dev/null";
-  command = "timeout 20 " + command;
-  std::FILE* output = popen(command.c_str(), "r");
+  std::FILE* output = popen(WindowSearchCommand(title).c_str(), "r");
   if (output == nullptr) return 0;
   unsigned long window = 0;
   char line[64];

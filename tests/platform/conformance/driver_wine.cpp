@@ -8,6 +8,7 @@
 
 #include "conformance.h"
 #include "key_names.h"
+#include "window_search.h"
 
 namespace conformance {
 namespace {
@@ -80,8 +81,7 @@ std::string FirstLineOf(const std::string& script) {
 
 // The X window showing the window with this title, waiting up to 20 s.
 std::string XWindow(const std::string& title) {
-  std::string line =
-      FirstLineOf("timeout 20 xdotool search --sync --onlyvisible --name '^" + title + "$'");
+  std::string line = FirstLineOf(WindowSearchCommand(title));
   std::string id = std::to_string(std::strtoul(line.c_str(), nullptr, 10));
   return id == "0" ? "" : id;
 }

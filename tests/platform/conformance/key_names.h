@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "window_search.h"
+
 namespace conformance {
 
 inline std::string XdotoolKeyName(UINT key) {
@@ -29,8 +31,8 @@ inline std::string XdotoolKeyName(UINT key) {
 // The shell script of a user who waits up to 20 s for the window with this
 // title to be shown with the keyboard focus, then presses the key.
 inline std::string KeyOnFocusedWindowScript(const std::string& title, const std::string& key) {
-  return "w=$(timeout 20 xdotool search --sync --onlyvisible --name '^" + title +
-         "$' | head -n 1); for i in $(seq 200); do"
+  return "w=$(" + WindowSearchCommand(title) +
+         "); for i in $(seq 200); do"
          " [ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$w\" ] && break; sleep 0.1; done;"
          " xdotool key " +
          key;
