@@ -95,13 +95,23 @@ desktop_is_back() {
 }
 
 # The processes, zombies aside, whose command line (its words joined by
-# spaces) is $1.
+# spaces) is $1. A process may end while it is read: it is passed over.
 processes_whose_command_is() {
   local process
   for process in /proc/[0-9]*; do
     awk '/^State:/ { exit $2 == "Z" ? 0 : 1 }' "$process/status" 2>/dev/null && continue
-    [ "$(tr '\0' ' ' <"$process/cmdline" 2>/dev/null | sed 's/ *$//')" = "$1" ] &&
+    [ "$( { tr '\0' ' ' <"$process/cmdline"; } 2>/dev/null | sed 's/ *$//')" = "$1" ] &&
       echo "${process#/proc/}"
+  done
+}
+
+# Of those, the ones started for this display (DISPLAY=$DISPLAY in their
+# environment): other cases may run the same program at the same time.
+processes_on_this_display_whose_command_is() {
+  local process
+  for process in $(processes_whose_command_is "$1"); do
+    { tr '\0' '\n' <"/proc/$process/environ"; } 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY" &&
+      echo "$process"
   done
 }
 
@@ -373,7 +383,7 @@ top_level_of() {
   local window="$1" root parent
   root="$(xwininfo -root | awk '/Window id:/ { print $4 }')"
   while parent="$(xwininfo -id "$window" -tree 2>/dev/null | awk '/Parent window id:/ { print $4 }')" &&
-    [ -n "$parent" ] && [ "$parent" != "$root" ]; do
+    [ -n "$parent" ] && [ "$parent" != 0x0 ] && [ "$parent" != "$root" ]; do
     window="$parent"
   done
   echo "$window"
@@ -443,6 +453,22 @@ box_dismissed() {  # box_dismissed N BOX
     sleep 0.1
   done
   return 1
+}
+
+# True when the keyboard is with window $1: X's input focus is the window or
+# lies in the same window of the root's (its frame, a child), or the focus
+# follows the pointer (PointerRoot) and the pointer is in it. No focus at all
+# (None, 0) is not the window's.
+has_the_keyboard() {
+  local focus WINDOW=""
+  focus="$(xdotool getwindowfocus -f 2>/dev/null)" || return 1
+  case "$focus" in
+    0 | "") return 1 ;;
+    1) eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+       [ -n "$WINDOW" ] && [ "$WINDOW" != 0 ] || return 1
+       focus="$WINDOW" ;;
+  esac
+  [ $(($(top_level_of "$(printf '0x%x' "$focus")"))) -eq $(($(top_level_of "$1"))) ]
 }
 
 # True when window $1 covers the screen as it is, and the screen shows the

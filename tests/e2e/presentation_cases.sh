@@ -61,7 +61,7 @@ ends_at_once_on() {  # ends_at_once_on WINDOW WHAT COMMAND...
   shift 2
   done_ms=$(now_ms)
   "$@" "$window"
-  wait_for_end 5
+  wait_for_end 5 || { fail "$what ends it"; return; }
   echo "  ended $((ended_ms - done_ms)) ms after $what began"
   check "$what ends it with status 0" [ "$exit_status" -eq 0 ]
   check "$what ends it at once" [ $((ended_ms - done_ms)) -lt 2000 ]
@@ -237,7 +237,7 @@ ended_by_signal() {  # ended_by_signal SIGNAL
 # display, in both its command line and its process name.
 one_process_reads_as_the_program() {
   local as_program as_guard
-  as_program="$(processes_whose_command_is "$pomrel" | wc -l)"
+  as_program="$(processes_on_this_display_whose_command_is "$pomrel" | wc -l)"
   as_guard="$(guards_of_this_display | wc -l)"
   echo "  $as_program processes read as $pomrel, $as_guard as \"display-guard $DISPLAY\""
   [ "$as_program" -eq 1 ] && [ "$as_guard" -eq 1 ]
@@ -334,15 +334,18 @@ log_lines() { log_lines_timed | cut -d' ' -f2-; }
 # back over the whole screen with nothing over it, and Escape, pressed
 # wherever the keyboard is, ends it.
 
-boxes_then_the_presentation() {  # boxes_then_the_presentation picture|white_quad CAPTION...
-  local shows="$1" caption n=0 box window
+boxes_then_the_presentation() {  # boxes_then_the_presentation picture|white_quad CAPTION|TEXT...
+  local shows="$1" box_shown caption text n=0 box window
   shift
   start_desktop_window_manager || { fail "the window manager starts"; return; }
   start_pomrel
-  for caption in "$@"; do
+  for box_shown in "$@"; do
     n=$((n + 1))
+    caption="${box_shown%%|*}"
+    text="${box_shown#*|}"
     box="$(next_box "$n" "$caption")" || { fail "box $n ($caption) appears"; return; }
     echo "  box $n, \"$caption\":"
+    check "  it says \"$text\"" box_said "$caption" "$text"
     check "  it is seen over the presentation" eventually 3 box_is_seen "$box"
     check "  it lies in the middle of the screen" box_is_centred "$box"
     press_where_the_keyboard_is Return
@@ -359,6 +362,7 @@ boxes_then_the_presentation() {  # boxes_then_the_presentation picture|white_qua
   check "  it covers the screen" eventually 5 covers_the_screen "$window"
   check "  nothing lies over it" eventually 5 nothing_over "$window"
   check "  it shows what it should" eventually 8 "shows_$shows" "$window"
+  check "  it has the keyboard again" eventually 5 has_the_keyboard "$window"
   ends_at_once_on "$window" "Escape where the keyboard is" press_escape_where_the_keyboard_is
 }
 press_escape_where_the_keyboard_is() { press_where_the_keyboard_is Escape; }
@@ -366,19 +370,30 @@ press_escape_where_the_keyboard_is() { press_where_the_keyboard_is Escape; }
 # No sound device: the device's box, then the load's.
 without_sound_device() { pomrel_audio=(SDL_AUDIODRIVER=nonexistent); }
 
-# runs on: xvfb xorg_openbox xorg_xfwm4 weston wine wine_xorg_openbox
+# runs on: xvfb xorg_openbox xorg_xfwm4 weston wine
 case_boxes_without_sound_device() {
   without_sound_device
-  boxes_then_the_presentation picture "Bass error!" "Bass error"
+  boxes_then_the_presentation picture "Bass error!|Can't init bass :/" \
+    "Bass error|BASS_Init has not been successfully called."
 }
 
 # Started from a folder without the presentation's files: a box for each
 # picture, then the module's; the quad stays white.
-# runs on: xvfb xorg_openbox xorg_xfwm4 weston wine wine_xorg_openbox
+# runs on: xvfb xorg_openbox xorg_xfwm4 weston wine
 case_boxes_from_another_folder() {
   pomrel_folder="$work/another-folder"
   mkdir -p "$pomrel_folder"
-  boxes_then_the_presentation white_quad "(zolt) Load" "(zolt) Load" "Bass error"
+  boxes_then_the_presentation white_quad "(zolt) Load|Could not open file: quorvane.bmp" \
+    "(zolt) Load|Could not open file: boat.bmp" "Bass error|The file could not be opened."
+}
+
+# One box: the first picture is missing. Under Wine on openbox a box that
+# follows another at once may lose to the window Wine activates again when
+# the first goes, so there the table holds the one box.
+# runs on: wine_xorg_openbox
+case_box_of_a_missing_picture() {
+  rm "$work/quorvane.bmp"
+  boxes_then_the_presentation white_quad "(zolt) Load|Could not open file: quorvane.bmp"
 }
 
 # Runs the case named $1 and reports the logs when it failed.

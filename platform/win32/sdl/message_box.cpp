@@ -53,7 +53,8 @@ int ShowMessageBox(const char* text, const char* caption, UINT type) {
   int pressed = 0;
   bool shown = false;
   if (std::getenv("DISPLAY") != nullptr) {
-    win32_sdl::BoxWindow window(caption, (type & (MB_TOPMOST | MB_SYSTEMMODAL)) != 0);
+    win32_sdl::BoxWindow window(caption, (type & (MB_TOPMOST | MB_SYSTEMMODAL)) != 0,
+                                win32_sdl::ShownXWindow());
     shown = SDL_ShowMessageBox(&box, &pressed) == 0;
   }
   if (!shown) {

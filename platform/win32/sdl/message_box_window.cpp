@@ -16,7 +16,11 @@
 //   centres a box without an owner;
 // - raises it and gives it the keyboard.
 //
-// When the box is gone the keyboard goes back to the window that had it.
+// When the box is gone the keyboard goes back to the program's shown window,
+// as the platform activates the program's window again after a box without
+// an owner; a program without one gives it back to the window that had it.
+// The window that had it is no guide when boxes follow each other: it is
+// the box before, going as the next comes.
 #include "message_box_window.h"
 
 #include <X11/Xatom.h>
@@ -81,10 +85,14 @@ std::string WindowName(Display* display, Window window) {
   return name;
 }
 
-bool IsShownBox(Display* display, Window window, const std::string& caption) {
+bool IsShown(Display* display, Window window) {
   XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
-  return attributes.map_state == IsViewable && WindowName(display, window) == caption;
+  return window != None && XGetWindowAttributes(display, window, &attributes) != 0 &&
+         attributes.map_state == IsViewable;
+}
+
+bool IsShownBox(Display* display, Window window, const std::string& caption) {
+  return IsShown(display, window) && WindowName(display, window) == caption;
 }
 
 // A window manager places a frame so that its top left corner lies where
@@ -113,6 +121,7 @@ struct BoxWindow::Watch {
   std::string caption;
   bool topmost = false;
   bool windowManager = false;
+  Window programWindow = None;   // the program's window that gets the keyboard back
   Window previousFocus = None;   // what had the keyboard before the box
   Window previousActive = None;  // the window manager's active window then
   std::atomic<bool> done{false};
@@ -134,23 +143,26 @@ struct BoxWindow::Watch {
   }
 
   void GiveKeyboardBack() {
-    if (windowManager && previousActive != None) {
-      AskWindowManager(display, previousActive, "_NET_ACTIVE_WINDOW", 1, CurrentTime);
+    Window active = previousActive, focus = previousFocus;
+    if (IsShown(display, programWindow)) active = focus = programWindow;
+    if (windowManager && active != None) {
+      AskWindowManager(display, active, "_NET_ACTIVE_WINDOW", 1, CurrentTime);
     }
-    if (previousFocus != None && previousFocus != PointerRoot) {
-      XSetInputFocus(display, previousFocus, RevertToPointerRoot, CurrentTime);
+    if (focus != None && focus != PointerRoot) {
+      XSetInputFocus(display, focus, RevertToPointerRoot, CurrentTime);
     }
     XSync(display, False);
   }
 };
 
-BoxWindow::BoxWindow(const char* caption, bool topmost) {
+BoxWindow::BoxWindow(const char* caption, bool topmost, unsigned long programWindow) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return;
   watch = new Watch;
   watch->display = display;
   watch->caption = caption;
   watch->topmost = topmost;
+  watch->programWindow = programWindow;
   IgnoreErrorsOn(display);  // windows may vanish while the helper looks at them
   watch->windowManager = WindowManagerRuns(display);
   int revert = 0;

@@ -10,7 +10,9 @@ class BoxWindow {
  public:
   // topmost: the box was asked to stay above every other window
   // (MB_TOPMOST, MB_SYSTEMMODAL), the program's full-screen window included.
-  BoxWindow(const char* caption, bool topmost);
+  // programWindow: the X window of the program's own that gets the keyboard
+  // when the box is gone, or 0 for the window that had it before the box.
+  BoxWindow(const char* caption, bool topmost, unsigned long programWindow);
   ~BoxWindow();
   BoxWindow(const BoxWindow&) = delete;
   BoxWindow& operator=(const BoxWindow&) = delete;

@@ -80,6 +80,20 @@ win32_core::Window* FindWindowByXWindow(unsigned long xWindow) {
   return FindByNative([xWindow](const NativeWindow& native) { return native.xWindow == xWindow; });
 }
 
+unsigned long ShownXWindow() {
+  unsigned long shown = 0;
+  win32_core::ForEachWindow(
+      [](win32_core::Window* window, void* context) {
+        NativeWindow* native = NativeOf(window);
+        if (native->window != nullptr && native->shown && !native->goneFromOutside &&
+            native->xWindow != 0) {
+          *static_cast<unsigned long*>(context) = native->xWindow;
+        }
+      },
+      &shown);
+  return shown;
+}
+
 win32_core::Window* WindowWithKeyboard() {
   struct Search {
     Display* display;

@@ -45,6 +45,10 @@ win32_core::Window* FindWindowByXWindow(unsigned long xWindow);
 // belong to the window X gives them to.
 win32_core::Window* WindowWithKeyboard();
 
+// The X window of the program's last shown window, or 0: where the keyboard
+// goes back to when a box without an owner is dismissed.
+unsigned long ShownXWindow();
+
 // SDL key codes to the platform's virtual-key codes: 0 for keys without one (events.cpp).
 UINT VirtualKeyFor(SDL_Keycode key);
 
