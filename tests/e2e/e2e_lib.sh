@@ -95,14 +95,12 @@ desktop_is_back() {
 }
 
 # The processes, zombies aside, whose command line (its words joined by
-# spaces) is $1. A process may end while it is read: it is passed over.
+# spaces) is $1. One look at the process table: on a busy machine a walk
+# through /proc, a few programs per process, outlasted the program's run.
 processes_whose_command_is() {
-  local process
-  for process in /proc/[0-9]*; do
-    awk '/^State:/ { exit $2 == "Z" ? 0 : 1 }' "$process/status" 2>/dev/null && continue
-    [ "$( { tr '\0' ' ' <"$process/cmdline"; } 2>/dev/null | sed 's/ *$//')" = "$1" ] &&
-      echo "${process#/proc/}"
-  done
+  ps -eo pid=,stat=,args= | awk -v command="$1" '
+    { line = $0; sub(/^ *[0-9]+ +[^ ]+ +/, "", line); sub(/ +$/, "", line)
+      if ($2 !~ /^Z/ && line == command) print $1 }'
 }
 
 # Of those, the ones started for this display (DISPLAY=$DISPLAY in their
