@@ -144,5 +144,8 @@ int main(int argc, char** argv) {
     return OutputFailure(kTool.name, out.name, reason);
   }
   if (!FinishOutputFile(&out, &reason)) return OutputFailure(kTool.name, out.name, reason);
+  if (pamStream != NULL && fclose(pamStream) != 0) {
+    return OutputFailure(kTool.name, out.name, strerror(errno));
+  }
   return damage.empty() ? 0 : kDamaged;
 }
