@@ -16,6 +16,7 @@ static void ClearPartialPixel(unsigned char* pixels, uint64_t read) {
 }
 
 void ImageLoader::DecodeBmp(ByteSource* source, int index) {
+  StartDamageRecord(this);
   unsigned char fileHeader[14] = {0};
   unsigned char infoHeader[40] = {0};
   if (ReadSourceBytes(source, fileHeader, sizeof fileHeader) == sizeof fileHeader) {
@@ -66,7 +67,10 @@ void ImageLoader::DecodeBmp(ByteSource* source, int index) {
   int64_t pixelStart = pixelOffset > headersEnd ? (int64_t)pixelOffset : headersEnd;
   // Where the file ends early the rest of the buffer stays zero.
   bool fileEnded = !SeekSource(source, pixelStart, SEEK_SET);
-  if (width == 0) return;
+  if (width == 0) {
+    rowsFromFile = height;
+    return;
+  }
 
   // Unpadded bottom-up rows lie in the file as they lie in the buffer and are
   // read as one run; others row by row. A pixel the file cuts short is not kept.
@@ -74,6 +78,7 @@ void ImageLoader::DecodeBmp(ByteSource* source, int index) {
   if (readAsBlock && !fileEnded) {
     uint64_t read = ReadSwappedPixels(source, pixels, rowBytes * height, 3);
     ClearPartialPixel(pixels, read);
+    rowsFromFile = (uint32_t)(read / rowBytes);
   }
 
   for (uint64_t row = 0; row < height; ++row) {
@@ -87,6 +92,7 @@ void ImageLoader::DecodeBmp(ByteSource* source, int index) {
       fileEnded = true;
       continue;
     }
+    ++rowsFromFile;
     unsigned char skipped[3];
     if (padding != 0 && ReadSourceBytes(source, skipped, padding) != padding) fileEnded = true;
   }

@@ -64,6 +64,7 @@ static void ConvertCmykToRgb(const JSAMPLE* cmyk, unsigned char* rgb, uint32_t w
 }
 
 void ImageLoader::DecodeJpeg(ByteSource* source, int index) {
+  StartDamageRecord(this);
   // Zeroed so that a failure inside jpeg_create_decompress leaves nothing
   // for jpeg_destroy_decompress to trip over.
   jpeg_decompress_struct decompressor;
@@ -152,7 +153,10 @@ void ImageLoader::DecodeJpeg(ByteSource* source, int index) {
   }
   // Rows libjpeg did not deliver hold zeros, like any picture cut short.
   memset(pixels, 0, (size_t)((outputHeight - decompressor.output_scanline) * rowBytes));
+  rowsFromFile = decompressor.output_scanline;
   jpeg_finish_decompress(&decompressor);
+  // libjpeg prints only its first warning, and counts them all.
+  if (error.manager.num_warnings > 0) codecComplaint = "libjpeg";
   jpeg_destroy_decompress(&decompressor);
   free(scratch);
 }

@@ -22,6 +22,7 @@ static const png_alloc_size_t kLargestChunkBytes = 1024 * 1024;
 static const png_uint_32 kMostKeptChunks = 32;
 
 void ImageLoader::DecodePng(ByteSource* source, int index) {
+  StartDamageRecord(this);
   png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
   if (reader == NULL) return;
   png_infop info = png_create_info_struct(reader);
@@ -33,6 +34,7 @@ void ImageLoader::DecodePng(ByteSource* source, int index) {
   // libpng's errors return here; the rows read so far stay in the buffer,
   // the others stay zero.
   if (setjmp(png_jmpbuf(reader))) {
+    codecComplaint = "libpng";
     png_destroy_read_struct(&reader, &info, NULL);
     return;
   }
@@ -83,13 +85,15 @@ void ImageLoader::DecodePng(ByteSource* source, int index) {
     return;
   }
 
-  // Each interlace pass fills in more pixels of the same rows.
+  // Each interlace pass fills in more pixels of the same rows; a row is
+  // whole once the last pass has read it.
   uint64_t rowsTotal = (uint64_t)passes * height;
   uint64_t rowsRead = 0;
   for (int pass = 0; pass < passes; ++pass) {
     for (uint32_t n = height; n-- > 0;) {
       png_read_row(reader, pixels + (uint64_t)n * rowBytes, NULL);
       ReportProgress(this, ++rowsRead, rowsTotal, index);
+      if (pass == passes - 1) rowsFromFile = height - n;
     }
   }
   png_read_end(reader, info);

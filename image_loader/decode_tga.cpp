@@ -80,6 +80,7 @@ static void MirrorRows(unsigned char* pixels, uint64_t rowBytes, uint32_t pixelB
 }
 
 void ImageLoader::DecodeTga(ByteSource* source, int index) {
+  StartDamageRecord(this);
   unsigned char header[18] = {0};
   (void)ReadSourceBytes(source, header, sizeof header);
   unsigned char idLength = header[0];
@@ -117,6 +118,7 @@ void ImageLoader::DecodeTga(ByteSource* source, int index) {
   // The buffer runs left to right and bottom to top, whichever corner the
   // file starts in.
   uint64_t filledRows = rowBytes == 0 ? 0 : (filled + rowBytes - 1) / rowBytes;
+  rowsFromFile = rowBytes == 0 ? height : (uint32_t)(filled / rowBytes);
   if (descriptor & kRightToLeft) MirrorRows(pixels, rowBytes, pixelBytes, filledRows);
   if (descriptor & kTopToBottom) FlipRows(pixels, height, rowBytes, filledRows);
   ReportProgress(this, 100, 100, index);

@@ -8,7 +8,9 @@ ImageLoader::ImageLoader()
       width(0),
       bitsPerPixel(0),
       progress(NULL),
-      largestPictureSide(kLargestSideWithoutContext) {}
+      largestPictureSide(kLargestSideWithoutContext),
+      rowsFromFile(0),
+      codecComplaint(NULL) {}
 
 ImageLoader::~ImageLoader() { free(pixels); }
 

@@ -66,6 +66,16 @@ class ImageLoader {
   // kLargestSideWithoutContext until LoadIntoTexture sets it from the
   // current OpenGL context.
   uint32_t largestPictureSide;
+
+  // What the last decode took from the file, for tools that say when a
+  // picture is damaged; the upload looks at neither. rowsFromFile counts the
+  // rows, in the file's order, that the decoder filled whole from the file:
+  // height, unless the file ended early or the codec stopped. codecComplaint
+  // names the library that reported the data damaged, "libjpeg" after a
+  // warning (it then fills in what is missing) or "libpng" after an error;
+  // NULL when none did.
+  uint32_t rowsFromFile;
+  const char* codecComplaint;
 };
 
 // The depths that reach a texture: 24 (RGB) and 32 (RGBA).

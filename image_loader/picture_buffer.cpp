@@ -64,6 +64,11 @@ void DiscardPicture(ImageLoader* loader) {
   loader->bitsPerPixel = 0;
 }
 
+void StartDamageRecord(ImageLoader* loader) {
+  loader->rowsFromFile = 0;
+  loader->codecComplaint = NULL;
+}
+
 void ReportProgress(const ImageLoader* loader, uint64_t done, uint64_t total, int index) {
   if (loader->progress == NULL || total == 0) return;
   loader->progress((float)(done * 100 / total), index);

@@ -1,5 +1,6 @@
 // What the four decoders share: the one place that sizes and allocates a
-// picture, and progress reporting.
+// picture, the record of what they took from the file, and progress
+// reporting.
 #ifndef POMREL_IMAGE_LOADER_PICTURE_BUFFER_H
 #define POMREL_IMAGE_LOADER_PICTURE_BUFFER_H
 
@@ -35,6 +36,10 @@ void DiscardPicture(ImageLoader* loader);
 
 // Releases any pixels, keeping the description.
 void ReleasePixels(ImageLoader* loader);
+
+// Forgets what an earlier decode took from its file (rowsFromFile,
+// codecComplaint); each decoder starts with it.
+void StartDamageRecord(ImageLoader* loader);
 
 // Reports floor(done * 100 / total) when the loader has a callback.
 void ReportProgress(const ImageLoader* loader, uint64_t done, uint64_t total, int index);

@@ -1,5 +1,6 @@
 // The audio library's five operations and their error codes.
 #include <bass.h>
+#include <bass_output_failure.h>
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,12 @@ TEST_F(BassApiTest, InitOpensTheDefaultDeviceAndAcceptsItAgain) {
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK);
 }
 
+// The failure is kept in the output's own words, for tools to show.
 TEST_F(BassApiTest, InitFailsWhenTheDeviceCannotBeOpened) {
   UseMissingAudioDriver();
   EXPECT_FALSE(BASS_Init(1, 44100, 0, NULL, NULL));
   EXPECT_NE(BASS_ErrorGetCode(), BASS_OK);
+  EXPECT_STREQ(BassOutputFailure(), "Audio target 'nonexistent' not available");
   // Nothing was initialised by the failed call.
   EXPECT_EQ(BASS_MusicLoad(FALSE, Path("any.it").c_str(), 0, 0, 0, 0), 0u);
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_INIT);

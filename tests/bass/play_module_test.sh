@@ -57,8 +57,10 @@ expect_failure 1 "play-module: cannot load $work/notes.it: The file's format is 
   --seconds 1 "$work/notes.it"
 expect_failure 1 "play-module: cannot load $modules/load_it_truncated_header.it: The file's format is not recognised/supported." \
   --seconds 1 "$modules/load_it_truncated_header.it"
+# No output device: named with the output's own reason, here SDL's.
 driver=nonexistent expect_failure 1 \
-  "play-module: the audio library could not open an output device (code 3)" --seconds 1 "$velko"
+  "play-module: the audio library could not open an output device: Audio target 'nonexistent' not available" \
+  --seconds 1 "$velko"
 expect_failure 2 "usage: play-module [--seconds N] [--progress] FILE"
 expect_failure 2 "usage: play-module [--seconds N] [--progress] FILE" --seconds x "$velko"
 

@@ -73,14 +73,22 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 TEST_F(DecodeImageTool, WrongArgumentsPrintTheUsageAndExit2) {
-  for (const std::string& arguments : {std::string(""), std::string("one"), std::string("a b c")}) {
-    SCOPED_TRACE(arguments);
-    ToolRun run = RunTool(arguments);
+  const struct {
+    const char* arguments;
+    const char* mistake;
+  } cases[] = {
+      {"", "needs PICTURE and OUT.pam"},
+      {"one", "needs PICTURE and OUT.pam"},
+      {"a b c d", "too many operands (from \"c\" on): needs PICTURE and OUT.pam"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    ToolRun run = RunTool(c.arguments);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err,
-              "decode-image: needs PICTURE and OUT.pam\n"
-              "usage: decode-image PICTURE OUT.pam\n"
-              "Try 'decode-image --help' for more.\n");
+    EXPECT_EQ(run.err, std::string("decode-image: ") + c.mistake +
+                           "\n"
+                           "usage: decode-image PICTURE OUT.pam\n"
+                           "Try 'decode-image --help' for more.\n");
     EXPECT_EQ(run.out, "");
   }
 }
@@ -130,7 +138,9 @@ TEST_F(DecodeImageTool, WritesTheLoadersPictureTopRowFirst) {
   remove(tga.c_str());
 }
 
-// Each refusal names the file and says why, in the tool's last line.
+// Each refusal names the file and says why, in one line on standard error
+// after libjpeg's and libpng's own; the loader's lines stay on standard
+// output.
 TEST_F(DecodeImageTool, NoUploadablePictureExits1AndWritesNothing) {
   TempFile text(Bytes(40, 'x'));
   std::string missing = ScratchPath("no-such.bmp");
@@ -158,7 +168,12 @@ TEST_F(DecodeImageTool, NoUploadablePictureExits1AndWritesNothing) {
     ToolRun run = RunTool(Quoted(c.path) + " " + Quoted(pam_));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, c.log);
-    EXPECT_TRUE(EndsWith(run.err, "decode-image: " + c.path + ": " + c.reason + "\n")) << run.err;
+    const std::string line = "decode-image: " + c.path + ": " + c.reason + "\n";
+    EXPECT_TRUE(EndsWith(run.err, line)) << run.err;
+    EXPECT_EQ(run.err.find("decode-image: "), run.err.size() - line.size()) << run.err;
+    if (c.log.rfind("(zolt)", 0) == 0) {
+      EXPECT_EQ(run.err, line);
+    }
     EXPECT_FALSE(Exists(pam_));
   }
 }

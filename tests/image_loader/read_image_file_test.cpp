@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "byte_source.h"
 #include "captured_output.h"
 #include "loader_fixtures.h"
 
@@ -351,6 +352,95 @@ TEST(LargestPictureSide, EveryDecoderRefusesAWiderOrTallerPicture) {
       loader.largestPictureSide = c.fitsAt;
       StdoutOf([&] { loader.ReadImageBytes(c.content.data(), c.content.size(), 0); });
       EXPECT_TRUE(HoldsUploadablePicture(&loader));
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+typedef void (ImageLoader::*SourceDecoder)(ByteSource*, int);
+
+// Run-length rows of width pixels: one packet of up to 128 pixels at a
+// time, each a run of the row's own colour.
+Bytes RunLengthRows(uint32_t width, uint32_t rows) {
+  Bytes packets;
+  for (uint32_t y = 0; y < rows; ++y) {
+    for (uint32_t left = width; left > 0;) {
+      uint32_t run = left < 128 ? left : 128;
+      packets.push_back((unsigned char)(0x80 | (run - 1)));
+      packets.insert(packets.end(), {(unsigned char)y, 2, 3});
+      left -= run;
+    }
+  }
+  return packets;
+}
+
+// What each decoder tells of its file besides the picture: how many rows it
+// filled whole from the file, and whether its codec complained. One loader
+// reads every case in turn, so that each case also shows that the record of
+// the one before is forgotten.
+TEST(DamageRecord, CountsTheRowsTheFileFilledAndNamesTheCodecThatComplained) {
+  const Bytes paddedBmp = PatternBmp(5, 3);    // rows of 15 bytes, padded to 16, from byte 54
+  const Bytes unpaddedBmp = PatternBmp(4, 3);  // rows of 12 bytes, read as one run
+  const Bytes topDownBmp = PatternBmp(4, 3, 40, true);
+  const Bytes tgaPixels = TgaPatternPixels(4, 3, 3);  // rows of 12 bytes after an 18-byte header
+  TgaHeader rle = TgaOf(200, 3, 24);
+  rle.imageType = 10;
+  const Bytes jpeg = PatternJpeg(64, 64, 3);
+  const Bytes png = PatternPng(6, 5, 3);
+  const Bytes iend = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  const struct {
+    const char* name;
+    Bytes content;
+    SourceDecoder decode;
+    uint32_t rows;
+    const char* complaint;
+  } cases[] = {
+      {"BMP", paddedBmp, &ImageLoader::DecodeBmp, 3, nullptr},
+      {"BMP cut in its second row", Cut(paddedBmp, 54 + 16 + 7), &ImageLoader::DecodeBmp, 1,
+       nullptr},
+      {"BMP cut in the padding of its first row", Cut(paddedBmp, 54 + 15 + 1),
+       &ImageLoader::DecodeBmp, 1, nullptr},
+      {"unpadded BMP cut in its third row", Cut(unpaddedBmp, 54 + 24 + 5), &ImageLoader::DecodeBmp,
+       2, nullptr},
+      {"top-down BMP cut in its third row", Cut(topDownBmp, 54 + 24 + 5), &ImageLoader::DecodeBmp,
+       2, nullptr},
+      {"BMP cut before its pixels", Cut(paddedBmp, 54), &ImageLoader::DecodeBmp, 0, nullptr},
+      {"BMP of no width", BmpWithHeader(0, 3, 24, 0, Bytes()), &ImageLoader::DecodeBmp, 3, nullptr},
+      {"TGA", TgaFile(TgaOf(4, 3, 24), tgaPixels, false), &ImageLoader::DecodeTga, 3, nullptr},
+      {"TGA cut in its second row", TgaFile(TgaOf(4, 3, 24), Cut(tgaPixels, 12 + 11), false),
+       &ImageLoader::DecodeTga, 1, nullptr},
+      {"run-length TGA", TgaFile(rle, RunLengthRows(200, 3), false), &ImageLoader::DecodeTga, 3,
+       nullptr},
+      // Two packets a row; the second row's last packet is missing.
+      {"run-length TGA cut in its second row", TgaFile(rle, Cut(RunLengthRows(200, 3), 12), false),
+       &ImageLoader::DecodeTga, 1, nullptr},
+      {"JPEG", jpeg, &ImageLoader::DecodeJpeg, 64, nullptr},
+      // libjpeg warns of the early end and fills in every row.
+      {"JPEG cut in its data", Cut(jpeg, jpeg.size() * 2 / 3), &ImageLoader::DecodeJpeg, 64,
+       "libjpeg"},
+      {"PNG", png, &ImageLoader::DecodePng, 5, nullptr},
+      {"PNG cut in its data", PngHeaderOnly(6, 5, PNG_COLOR_TYPE_RGB), &ImageLoader::DecodePng, 0,
+       "libpng"},
+      // libpng's error comes after the last row: the picture is whole.
+      {"PNG without its end", Cut(png, png.size() - iend.size()), &ImageLoader::DecodePng, 5,
+       "libpng"},
+  };
+  ImageLoader loader;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ByteSource source;
+    StartMemorySource(&source, c.content.data(), c.content.size());
+    StdoutOf([&] { StderrOf([&] { (loader.*c.decode)(&source, 0); }); });
+    ASSERT_NE(loader.pixels, nullptr);
+    EXPECT_EQ(loader.rowsFromFile, c.rows);
+    if (c.complaint == nullptr) {
+      EXPECT_EQ(loader.codecComplaint, nullptr) << loader.codecComplaint;
+    } else {
+      ASSERT_NE(loader.codecComplaint, nullptr);
+      EXPECT_STREQ(loader.codecComplaint, c.complaint);
     }
   }
 }

@@ -71,31 +71,76 @@ for tool in "${tools[@]}"; do
 done
 
 # Names that start with "-": refused as options, taken after "--".
-run make-module -
-expect "make-module -" 2 "" "^make-module: unknown option -"
-[ -z "$(left_behind)" ] || fail "make-module -: left $(left_behind)"
+run make-module -tune.it
+expect "make-module -tune.it" 2 "" "^make-module: unknown option -tune.it"
+[ -z "$(left_behind)" ] || fail "make-module -tune.it: left $(left_behind)"
 run make-module -- -tune.it
 expect "make-module -- -tune.it" 0 "" ""
 [ -s "$work/run/-tune.it" ] || fail "make-module -- -tune.it: wrote no -tune.it"
 
 run make-pictures -pictures
 expect "make-pictures -pictures" 2 "" "^make-pictures: unknown option -pictures"
+run make-pictures -
+expect "make-pictures -" 2 "" '^make-pictures: "-" is no folder'
+[ -z "$(left_behind)" ] || fail "make-pictures -: left $(left_behind)"
 mkdir "$work/run/-pictures"
 (cd "$work/run" && "$bin/make-pictures" -- -pictures) || fail "make-pictures -- -pictures: exit $?"
 [ -s "$work/run/-pictures/quorvane.bmp" ] && [ -s "$work/run/-pictures/boat.bmp" ] ||
   fail "make-pictures -- -pictures: the pictures are not in -pictures"
 
-# A tool's own failures name the file and say why.
+# "-" as a standard stream: make-module writes the module to standard
+# output, the same bytes as to a file; play-module reads it from standard input.
+run make-module tune.it
+expect "make-module tune.it" 0 "" ""
+cp "$work/run/tune.it" "$work/tune.it"
+(cd "$work/run" && "$bin/make-module" - >"$work/piped.it" 2>"$work/err")
+status=$?
+[ "$status" -eq 0 ] || fail "make-module -: exit $status: $(cat "$work/err")"
+cmp -s "$work/piped.it" "$work/tune.it" || fail "make-module -: not the module make-module tune.it writes"
+run play-module --seconds 0.2 - <"$work/tune.it"
+expect "play-module --seconds 0.2 -" 0 "^underruns: [0-9]+$" ""
+
+# Options with a value take it after "=" as well; one without refuses one.
+run play-module --seconds=0.2 "$work/tune.it"
+expect "play-module --seconds=0.2" 0 "^underruns: [0-9]+$" ""
+run play-module --progress=yes "$work/tune.it"
+expect "play-module --progress=yes" 2 "" "^play-module: --progress takes no value$"
+run play-module --secs=2 "$work/tune.it"
+expect "play-module --secs=2" 2 "" "^play-module: unknown option --secs=2 "
+
+# A mistake is told as what it is: a missing number, a number that plays
+# nothing, operands missing or too many.
+run play-module --seconds soon tune.it
+expect "play-module --seconds soon" 2 "" '^play-module: --seconds needs a number of seconds, not "soon"$'
+run play-module --seconds tune.it
+expect "play-module --seconds tune.it" 2 "" '^play-module: --seconds needs a number of seconds, not "tune.it"$'
+run play-module --seconds
+expect "play-module --seconds" 2 "" "^play-module: --seconds needs a value$"
+for zero in 0 0.0 =0; do
+  if [ "$zero" = =0 ]; then run play-module --seconds=0 tune.it; else run play-module --seconds "$zero" tune.it; fi
+  expect "play-module --seconds $zero" 2 "" "^play-module: --seconds needs a number above 0, not \"${zero#=}\"$"
+done
+for tool in decode-image play-module make-module make-pictures; do
+  run "$tool" one two three
+  case "$tool" in
+    decode-image) wanted='"three" on\): needs PICTURE and OUT.pam' ;;
+    *) wanted='"two" on\): needs one ' ;;
+  esac
+  expect "$tool one two three" 2 "" "^$tool: too many operands \(from $wanted"
+  [ -z "$(left_behind)" ] || fail "$tool one two three: left $(left_behind)"
+done
+
+# A tool's own failures name the file and say why, in one line.
 run make-pictures missing-folder
 expect "make-pictures missing-folder" 1 "" \
-  "^make-pictures: cannot write missing-folder/quorvane.bmp: No such file or directory$"
+  "^make-pictures: missing-folder/quorvane.bmp: cannot write: No such file or directory$"
 run make-module missing-folder/tune.it
 expect "make-module missing-folder/tune.it" 1 "" \
-  "^make-module: missing-folder/tune.it: No such file or directory$"
-run play-module --seconds soon tune.it
-expect "play-module --seconds soon" 2 "" "^play-module: --seconds needs a number of seconds"
-run play-module --seconds
-expect "play-module --seconds" 2 "" "^play-module: --seconds needs a value"
+  "^make-module: missing-folder/tune.it: cannot write: No such file or directory$"
+run decode-image missing.bmp out.pam
+expect "decode-image missing.bmp" 1 "^\(zolt\) sorry, couldnt open missing.bmp!$" \
+  "^decode-image: missing.bmp: No such file or directory$"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "decode-image missing.bmp: more than one line on standard error: $err"
 
 [ "$failures" -eq 0 ] && echo "ok: every tool reads its command line as expected"
 [ "$failures" -eq 0 ]

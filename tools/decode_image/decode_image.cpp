@@ -13,8 +13,11 @@
 #include <string>
 
 #include "command_line.h"
+#include "damage_report.h"
 #include "file_bytes.h"
+#include "held_box.h"
 #include "image_loader.h"
+#include "output_file.h"
 
 static const ToolDescription kTool = {
     "decode-image", "decode-image PICTURE OUT.pam",
@@ -22,17 +25,31 @@ static const ToolDescription kTool = {
     "lines, and writes the picture it would upload as a PAM file, top row first.\n"
     "PICTURE \"-\" reads standard input; OUT.pam \"-\" writes standard output, and the\n"
     "loader's lines go to standard error. Names that start with \"-\" go after \"--\".\n"
+    "An existing OUT.pam is replaced only by a whole new one; a device or a FIFO\n"
+    "is written as it is.\n"
     "\n"
     "  -h, --help   this help\n"
     "  --version    the version\n"
     "\n"
     "Exit status: 0 written, 1 no picture that would be uploaded or a file that\n"
-    "cannot be read or written, 2 wrong arguments.\n",
+    "cannot be read or written, 2 wrong arguments, 3 written, but the picture is\n"
+    "damaged: the file ends before its last row or its codec reported damage (one\n"
+    "line on standard error says what is missing).\n",
     true};
+
+// A picture that is written, but damaged.
+static const int kDamaged = 3;
 
 static bool IsStandardStream(const std::string& name) { return name == "-"; }
 
+static std::string PictureName(const std::string& picture) {
+  return IsStandardStream(picture) ? "standard input" : picture;
+}
+
+// One line for one error: a box the loader showed for it says no more than
+// this line does.
 static int Failure(const std::string& file, const std::string& reason) {
+  TakeHeldBox();
   fflush(stdout);
   fprintf(stderr, "decode-image: %s: %s\n", file.c_str(), reason.c_str());
   return 1;
@@ -52,13 +69,13 @@ static std::string UnreadReason(const std::string& picture) {
 
 // Why a picture the loader recognised yields nothing to upload.
 static std::string UnusableReason(const ImageLoader& loader) {
-  if (loader.width == 0 && loader.height == 0 && loader.bitsPerPixel == 0) {
-    return "no picture could be decoded from it (the lines above say why)";
-  }
+  const std::string undecoded = "no picture could be decoded from it (the lines above say why)";
+  if (loader.width == 0 && loader.height == 0 && loader.bitsPerPixel == 0) return undecoded;
   if (!IsUploadedDepth(loader.bitsPerPixel)) {
     return "a picture of " + std::to_string(loader.bitsPerPixel) +
            " bits per pixel, which is not uploaded (24 and 32 are)";
   }
+  if (loader.pixels == NULL) return undecoded;
   return "an empty picture";
 }
 
@@ -68,20 +85,19 @@ static bool ReadPicture(ImageLoader* loader, const std::string& picture) {
   return loader->ReadImageBytes(bytes.data(), bytes.size(), 0);
 }
 
-// Writes the PAM to out and closes it; false, with errno, when it could not.
-static bool WritePam(const ImageLoader& loader, FILE* out) {
+// Writes the PAM to out; false, with the reason, when it could not.
+static bool WritePam(const ImageLoader& loader, FILE* out, std::string* reason) {
   bool alpha = loader.bitsPerPixel == 32;
   size_t rowBytes = (size_t)loader.width * (alpha ? 4 : 3);
-  fprintf(out, "P7\nWIDTH %u\nHEIGHT %u\nDEPTH %d\nMAXVAL 255\nTUPLTYPE %s\nENDHDR\n", loader.width,
-          loader.height, alpha ? 4 : 3, alpha ? "RGB_ALPHA" : "RGB");
+  errno = 0;
+  bool written =
+      fprintf(out, "P7\nWIDTH %u\nHEIGHT %u\nDEPTH %d\nMAXVAL 255\nTUPLTYPE %s\nENDHDR\n",
+              loader.width, loader.height, alpha ? 4 : 3, alpha ? "RGB_ALPHA" : "RGB") > 0;
   // The loader's buffer holds the bottom row first.
-  for (uint32_t row = loader.height; row-- > 0;) {
-    fwrite(loader.pixels + (size_t)row * rowBytes, 1, rowBytes, out);
+  for (uint32_t row = loader.height; written && row-- > 0;) {
+    written = fwrite(loader.pixels + (size_t)row * rowBytes, 1, rowBytes, out) == rowBytes;
   }
-  bool written = fflush(out) == 0 && !ferror(out);
-  int error = errno;
-  if (fclose(out) != 0 && written) return false;
-  errno = error;
+  if (!written) *reason = WriteFailureReason(errno);
   return written;
 }
 
@@ -89,7 +105,8 @@ int main(int argc, char** argv) {
   CommandLine line;
   int status = ReadCommandLine(kTool, {}, argc, argv, &line);
   if (status != kToolGoesOn) return status;
-  if (line.operands.size() != 2) return UsageMistake(kTool, "needs PICTURE and OUT.pam");
+  status = ExpectOperands(kTool, line, 2, "PICTURE and OUT.pam");
+  if (status != kToolGoesOn) return status;
   const std::string& picture = line.operands[0];
   const std::string& output = line.operands[1];
 
@@ -104,15 +121,31 @@ int main(int argc, char** argv) {
   }
 
   ImageLoader loader;
-  if (!ReadPicture(&loader, picture)) return Failure(picture, UnreadReason(picture));
+  if (!ReadPicture(&loader, picture)) return Failure(PictureName(picture), UnreadReason(picture));
   fflush(stdout);
   if (!HoldsUploadablePicture(&loader) || loader.width == 0 || loader.height == 0) {
-    return Failure(picture, UnusableReason(loader));
+    return Failure(PictureName(picture), UnusableReason(loader));
   }
-  const std::string target = pamStream != NULL ? "standard output" : output;
-  FILE* out = pamStream != NULL ? pamStream : fopen(output.c_str(), "wb");
-  if (out != NULL && WritePam(loader, out)) return 0;
-  int error = errno;
-  if (out != NULL && pamStream == NULL) remove(output.c_str());
-  return Failure(target, std::string("cannot write: ") + strerror(error));
+  std::string box = TakeHeldBox();
+  if (!box.empty()) fprintf(stderr, "decode-image: %s\n", box.c_str());
+  std::string damage = DamageReport(loader);
+  if (!damage.empty()) {
+    fprintf(stderr, "decode-image: %s: damaged: %s\n", PictureName(picture).c_str(),
+            damage.c_str());
+  }
+
+  OutputFile out;
+  std::string reason;
+  if (!OpenOutputFile(output, pamStream, &out, &reason)) {
+    return OutputFailure(kTool.name, out.name, reason);
+  }
+  if (!WritePam(loader, out.stream, &reason)) {
+    AbandonOutputFile(&out);
+    return OutputFailure(kTool.name, out.name, reason);
+  }
+  if (!FinishOutputFile(&out, &reason)) return OutputFailure(kTool.name, out.name, reason);
+  if (pamStream != NULL && fclose(pamStream) != 0) {
+    return OutputFailure(kTool.name, out.name, strerror(errno));
+  }
+  return damage.empty() ? 0 : kDamaged;
 }

@@ -1,21 +1,27 @@
 // make-module OUTPUT: writes the presentation's tune as an Impulse Tracker module.
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "command_line.h"
 #include "it_writer.h"
+#include "output_file.h"
 #include "velko_tune.h"
 
 namespace {
 
 const ToolDescription kTool = {
     "make-module", "make-module OUTPUT",
-    "Writes the presentation's tune as an Impulse Tracker module to the\n"
-    "file OUTPUT. A name that starts with \"-\" goes after \"--\".\n"
+    "Writes the presentation's tune as an Impulse Tracker module to the file\n"
+    "OUTPUT, or to standard output for \"-\". An existing file is replaced only by\n"
+    "a whole new one; a device or a FIFO is written as it is. A name that starts\n"
+    "with \"-\" goes after \"--\".\n"
     "\n"
     "  -h, --help   this help\n"
-    "  --version    the version\n",
-    false};
+    "  --version    the version\n"
+    "\n"
+    "Exit status: 0 written, 1 not written, 2 wrong arguments.\n",
+    true};
 
 }  // namespace
 
@@ -23,8 +29,8 @@ int main(int argc, char** argv) {
   CommandLine line;
   int status = ReadCommandLine(kTool, {}, argc, argv, &line);
   if (status != kToolGoesOn) return status;
-  if (line.operands.size() != 1) return UsageMistake(kTool, "needs one OUTPUT");
-  const char* output = line.operands[0].c_str();
+  status = ExpectOperands(kTool, line, 1, "one OUTPUT");
+  if (status != kToolGoesOn) return status;
   std::vector<uint8_t> bytes;
   try {
     bytes = WriteItModule(ComposeVelkoTune());
@@ -32,17 +38,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make-module: %s\n", error.what());
     return 1;
   }
-  std::FILE* out = std::fopen(output, "wb");
-  if (out == nullptr) {
-    std::perror(("make-module: " + line.operands[0]).c_str());
-    return 1;
-  }
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  if (std::fclose(out) != 0) written = false;
-  if (!written) {
-    std::perror(("make-module: " + line.operands[0]).c_str());
-    std::remove(output);
-    return 1;
+  const std::string& output = line.operands[0];
+  std::string reason;
+  if (!WriteOutputFile(output, bytes, &reason)) {
+    return OutputFailure(kTool.name, OutputName(output), reason);
   }
   return 0;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "bmp_writer.h"
 
@@ -52,7 +51,7 @@ float FractalNoise(float x, float y, int octaves, unsigned seed) {
 
 Canvas::Canvas(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}
 
-bool WriteBmp(const Canvas& canvas, const std::string& path) {
+Bytes CanvasBmp(const Canvas& canvas) {
   Bytes rgb;
   rgb.reserve(canvas.pixels.size() * 3);
   for (const Colour& c : canvas.pixels) {
@@ -60,5 +59,5 @@ bool WriteBmp(const Canvas& canvas, const std::string& path) {
     rgb.push_back(static_cast<unsigned char>(std::lround(Clamp01(c.g) * 255)));
     rgb.push_back(static_cast<unsigned char>(std::lround(Clamp01(c.b) * 255)));
   }
-  return WriteFileBytes(path, Rgb24Bmp(canvas.width, canvas.height, rgb));
+  return Rgb24Bmp(canvas.width, canvas.height, rgb);
 }

@@ -1,10 +1,11 @@
 // A floating-point RGB canvas with the few drawing operations the picture
-// painters need, and a writer for 24-bit BMP files.
+// painters need, and its 24-bit BMP file.
 #ifndef POMREL_TOOLS_CANVAS_H
 #define POMREL_TOOLS_CANVAS_H
 
-#include <string>
 #include <vector>
+
+#include "file_bytes.h"
 
 struct Colour {
   float r, g, b;
@@ -30,7 +31,7 @@ struct Canvas {
   Colour& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-// Writes a bottom-up, uncompressed 24-bit BMP with a 40-byte header.
-bool WriteBmp(const Canvas& canvas, const std::string& path);
+// The canvas as a bottom-up, uncompressed 24-bit BMP with a 40-byte header.
+Bytes CanvasBmp(const Canvas& canvas);
 
 #endif

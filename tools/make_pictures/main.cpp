@@ -1,11 +1,9 @@
 // make-pictures OUTPUT_FOLDER: writes the presentation's two pictures,
 // "quorvane.bmp" (512 x 512) and "boat.bmp" (256 x 256), as 24-bit BMPs.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "command_line.h"
+#include "output_file.h"
 #include "painters.h"
 
 namespace {
@@ -14,11 +12,16 @@ const ToolDescription kTool = {
     "make-pictures", "make-pictures OUTPUT_FOLDER",
     "Paints the presentation's pictures, \"quorvane.bmp\" (512 x 512) and \"boat.bmp\"\n"
     "(256 x 256), as 24-bit BMPs into the folder OUTPUT_FOLDER, which must exist.\n"
-    "A name that starts with \"-\" goes after \"--\".\n"
+    "Each existing picture is replaced only by a whole new one. Two files cannot\n"
+    "go to standard output, so \"-\" is refused; a name that starts with \"-\" goes\n"
+    "after \"--\".\n"
     "\n"
     "  -h, --help   this help\n"
-    "  --version    the version\n",
-    false};
+    "  --version    the version\n"
+    "\n"
+    "Exit status: 0 both written, 1 a picture not written (those before it are),\n"
+    "2 wrong arguments.\n",
+    true};
 
 }  // namespace
 
@@ -26,8 +29,13 @@ int main(int argc, char** argv) {
   CommandLine line;
   int status = ReadCommandLine(kTool, {}, argc, argv, &line);
   if (status != kToolGoesOn) return status;
-  if (line.operands.size() != 1) return UsageMistake(kTool, "needs one OUTPUT_FOLDER");
+  status = ExpectOperands(kTool, line, 1, "one OUTPUT_FOLDER");
+  if (status != kToolGoesOn) return status;
   const std::string folder = line.operands[0];
+  if (folder == "-") {
+    return UsageMistake(
+        kTool, "\"-\" is no folder: the pictures are two files (a folder named \"-\" is \"./-\")");
+  }
   struct Picture {
     const char* name;
     Canvas canvas;
@@ -38,11 +46,9 @@ int main(int argc, char** argv) {
   };
   for (const Picture& picture : pictures) {
     std::string path = folder + "/" + picture.name;
-    errno = 0;
-    if (!WriteBmp(picture.canvas, path)) {
-      std::fprintf(stderr, "make-pictures: cannot write %s: %s\n", path.c_str(),
-                   errno != 0 ? std::strerror(errno) : "write failed");
-      return 1;
+    std::string reason;
+    if (!WriteOutputFile(path, CanvasBmp(picture.canvas), &reason)) {
+      return OutputFailure(kTool.name, path, reason);
     }
   }
   return 0;

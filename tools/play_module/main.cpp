@@ -7,7 +7,10 @@
 // writes the sound to PATH as raw 16-bit signed native-endian stereo at
 // 44100 Hz (sox -t raw -r 44100 -e signed -b 16 -c 2 PATH out.wav).
 #include <bass.h>
+#include <bass_end_output.h>
+#include <bass_load_warnings.h>
 #include <bass_music_progress.h>
+#include <bass_output_failure.h>
 #include <bass_underruns.h>
 
 #include <chrono>
@@ -19,17 +22,20 @@
 
 #include "bass_error_text.h"
 #include "command_line.h"
+#include "file_bytes.h"
 
 namespace {
 
 const ToolDescription kTool = {
     "play-module", "play-module [--seconds N] [--progress] FILE",
     "Plays the module FILE through the presentation's audio library, looping, as\n"
-    "the presentation does, until Ctrl-C or for N seconds, then prints how often\n"
-    "the sound broke off (\"underruns: N\"). A FILE that starts with \"-\" goes\n"
-    "after \"--\".\n"
+    "the presentation does, until Ctrl-C or SIGTERM or for N seconds, then prints\n"
+    "how often the sound broke off (\"underruns: N\"). FILE \"-\" reads the module\n"
+    "from standard input. What the library warns of a module it loads despite\n"
+    "damage (a file cut short) comes on standard error, one line each. A FILE that\n"
+    "starts with \"-\" goes after \"--\".\n"
     "\n"
-    "  --seconds N  play for N seconds\n"
+    "  --seconds N  play for N seconds (also --seconds=N); N is above 0\n"
     "  --progress   show where the song is and how long it lasts on standard\n"
     "               error, updated in place\n"
     "  -h, --help   this help\n"
@@ -39,12 +45,21 @@ const ToolDescription kTool = {
     "16-bit signed stereo at 44100 Hz) instead of playing it.\n"
     "\n"
     "Exit status: 0 played, 1 the audio library or the module failed, 2 wrong\n"
-    "arguments.\n",
-    false};
+    "arguments. Ended by Ctrl-C or SIGTERM, it stops the sound, prints the count\n"
+    "and ends by that signal (a shell reports 130 or 143).\n",
+    true};
 
-volatile std::sig_atomic_t interrupted = 0;
+// The audio library loads no larger module file; standard input is read no further.
+const size_t kLargestModule = 64u * 1024 * 1024;
 
-void Interrupt(int) { interrupted = 1; }
+volatile std::sig_atomic_t caughtSignal = 0;
+
+void CatchSignal(int number) { caughtSignal = number; }
+
+// A signal that is ignored (a job started with nohup) stays ignored.
+void CatchEndingSignal(int number) {
+  if (std::signal(number, CatchSignal) == SIG_IGN) std::signal(number, SIG_IGN);
+}
 
 std::string Clock(double seconds) {
   if (!(seconds >= 0)) seconds = 0;
@@ -61,10 +76,53 @@ void ShowProgress(HMUSIC music) {
   std::fflush(stderr);
 }
 
-bool ReadSeconds(const std::string& text, double* seconds) {
+// The value of --seconds, or the mistake in it.
+bool ReadSeconds(const std::string& text, double* seconds, std::string* mistake) {
   char* end = nullptr;
   *seconds = std::strtod(text.c_str(), &end);
-  return end != text.c_str() && *end == '\0' && *seconds >= 0;
+  if (end == text.c_str() || *end != '\0' || !(*seconds >= 0)) {
+    *mistake = "--seconds needs a number of seconds, not \"" + text + "\"";
+    return false;
+  }
+  if (*seconds == 0) {
+    *mistake = "--seconds needs a number above 0, not \"" + text + "\"";
+    return false;
+  }
+  return true;
+}
+
+// Why standard input gives no module to load, or nullptr when it gives one.
+const char* UnloadableInput(bool read, const Bytes& bytes) {
+  if (!read) return "it cannot be read";
+  if (bytes.empty()) return "it is empty";
+  if (bytes.size() > kLargestModule) return "it holds more than 64 MiB, more than a module may";
+  return nullptr;
+}
+
+// The module FILE names, loaded; 0 after saying why it could not be.
+HMUSIC LoadModule(const std::string& path, const std::string& name) {
+  HMUSIC music = 0;
+  if (path == "-") {
+    bool read = false;
+    Bytes bytes = ReadFileBytes("/dev/stdin", &read, kLargestModule);
+    if (const char* reason = UnloadableInput(read, bytes)) {
+      std::fprintf(stderr, "play-module: cannot load %s: %s\n", name.c_str(), reason);
+      return 0;
+    }
+    music =
+        BASS_MusicLoad(TRUE, bytes.data(), 0, static_cast<DWORD>(bytes.size()), BASS_MUSIC_LOOP, 0);
+  } else {
+    music = BASS_MusicLoad(FALSE, path.c_str(), 0, 0, BASS_MUSIC_LOOP, 0);
+  }
+  if (music == 0) {
+    std::fprintf(stderr, "play-module: cannot load %s: %s\n", name.c_str(),
+                 FindBassErrorText(BASS_ErrorGetCode())->message);
+    return 0;
+  }
+  for (DWORD i = 0; const char* warning = BassMusicLoadWarning(i); ++i) {
+    std::fprintf(stderr, "play-module: %s: %s\n", name.c_str(), warning);
+  }
+  return music;
 }
 
 }  // namespace
@@ -74,34 +132,32 @@ int main(int argc, char** argv) {
   int status =
       ReadCommandLine(kTool, {{"--seconds", true}, {"--progress", false}}, argc, argv, &line);
   if (status != kToolGoesOn) return status;
-  if (line.operands.size() != 1) return UsageMistake(kTool, "needs one FILE");
   double seconds = -1;
-  if (line.Has("--seconds") && !ReadSeconds(line.options["--seconds"], &seconds)) {
-    return UsageMistake(
-        kTool, "--seconds needs a number of seconds, not \"" + line.options["--seconds"] + "\"");
+  std::string mistake;
+  if (line.Has("--seconds") && !ReadSeconds(line.options["--seconds"], &seconds, &mistake)) {
+    return UsageMistake(kTool, mistake);
   }
+  status = ExpectOperands(kTool, line, 1, "one FILE");
+  if (status != kToolGoesOn) return status;
   const std::string& path = line.operands[0];
+  const std::string name = path == "-" ? "standard input" : path;
 
+  CatchEndingSignal(SIGINT);
+  CatchEndingSignal(SIGTERM);
   if (!BASS_Init(1, 44100, 0, NULL, NULL)) {
-    std::fprintf(stderr,
-                 "play-module: the audio library could not open an output device (code %d)\n",
-                 BASS_ErrorGetCode());
+    std::string reason = BassOutputFailure();
+    std::fprintf(stderr, "play-module: the audio library could not open an output device%s%s\n",
+                 reason.empty() ? "" : ": ", reason.c_str());
     return 1;
   }
-  HMUSIC music = BASS_MusicLoad(FALSE, path.c_str(), 0, 0, BASS_MUSIC_LOOP, 0);
-  if (music == 0) {
-    std::fprintf(stderr, "play-module: cannot load %s: %s\n", path.c_str(),
-                 FindBassErrorText(BASS_ErrorGetCode())->message);
-    return 1;
-  }
-  BASS_ChannelPlay(music, FALSE);
+  HMUSIC music = LoadModule(path, name);
+  if (music == 0) return 1;
+  if (caughtSignal == 0) BASS_ChannelPlay(music, FALSE);
 
-  std::signal(SIGINT, Interrupt);
-  std::signal(SIGTERM, Interrupt);
   bool progress = line.Has("--progress");
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   auto nextShown = std::chrono::steady_clock::now();
-  while (!interrupted && (seconds < 0 || std::chrono::steady_clock::now() < end)) {
+  while (caughtSignal == 0 && (seconds < 0 || std::chrono::steady_clock::now() < end)) {
     if (progress && std::chrono::steady_clock::now() >= nextShown) {
       ShowProgress(music);
       nextShown += std::chrono::milliseconds(200);
@@ -113,5 +169,14 @@ int main(int argc, char** argv) {
     std::fputc('\n', stderr);
   }
   std::printf("underruns: %lu\n", static_cast<unsigned long>(BassOutputUnderruns()));
+  int ending = caughtSignal;
+  if (ending != 0) {
+    // Ended by the signal, as the shell expects, once the sound has stopped
+    // and the output is closed: nothing closes it after a signal.
+    std::fflush(stdout);
+    BassEndOutput();
+    std::signal(ending, SIG_DFL);
+    std::raise(ending);
+  }
   return 0;
 }

@@ -36,15 +36,36 @@ int ReadCommandLine(const ToolDescription& tool, const std::vector<ToolOption>& 
     } else if (argument == "--version") {
       std::printf("%s (pomrel) %s\n", tool.name, POMREL_VERSION);
       return 0;
-    } else if (const ToolOption* option = FindOption(options, argument)) {
-      if (option->takesValue && i + 1 >= argc) {
-        return UsageMistake(tool, argument + " needs a value");
-      }
-      line->options[argument] = option->takesValue ? argv[++i] : "";
     } else {
-      return UsageMistake(tool, "unknown option " + argument +
-                                    " (a name that starts with \"-\" goes after \"--\")");
+      // A long option's value comes after it, or after "=" in the same argument.
+      size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
+      std::string name = argument.substr(0, equals);
+      const ToolOption* option = FindOption(options, name);
+      if (option == nullptr) {
+        return UsageMistake(tool, "unknown option " + argument +
+                                      " (a name that starts with \"-\" goes after \"--\")");
+      }
+      if (equals != std::string::npos && !option->takesValue) {
+        return UsageMistake(tool, name + " takes no value");
+      }
+      if (equals != std::string::npos) {
+        line->options[name] = argument.substr(equals + 1);
+      } else if (option->takesValue && i + 1 >= argc) {
+        return UsageMistake(tool, name + " needs a value");
+      } else {
+        line->options[name] = option->takesValue ? argv[++i] : "";
+      }
     }
+  }
+  return kToolGoesOn;
+}
+
+int ExpectOperands(const ToolDescription& tool, const CommandLine& line, size_t count,
+                   const char* wanted) {
+  if (line.operands.size() < count) return UsageMistake(tool, std::string("needs ") + wanted);
+  if (line.operands.size() > count) {
+    return UsageMistake(
+        tool, "too many operands (from \"" + line.operands[count] + "\" on): needs " + wanted);
   }
   return kToolGoesOn;
 }

@@ -3,8 +3,10 @@
 // 1.0.0"); both end the tool with status 0. Up to "--", an argument that
 // starts with "-" is an option, so that no option is ever taken for a file
 // name; an unknown one is a mistake (status 2, the reason and the usage on
-// standard error). "-" alone is an operand only for a tool that reads or
-// writes standard streams; after "--" every argument is an operand.
+// standard error). An option's value is the next argument, or for a long
+// option what follows "=" ("--seconds=2"). "-" alone is an operand only for
+// a tool that reads or writes standard streams; after "--" every argument
+// is an operand.
 #ifndef POMREL_TOOLS_SUPPORT_COMMAND_LINE_H
 #define POMREL_TOOLS_SUPPORT_COMMAND_LINE_H
 
@@ -40,5 +42,11 @@ int ReadCommandLine(const ToolDescription& tool, const std::vector<ToolOption>& 
 
 // Prints "name: reason" and the usage on standard error; gives 2.
 int UsageMistake(const ToolDescription& tool, const std::string& reason);
+
+// kToolGoesOn when the line has exactly count operands; otherwise the
+// mistake, missing ones or too many, told with `wanted` ("PICTURE and
+// OUT.pam"), and 2.
+int ExpectOperands(const ToolDescription& tool, const CommandLine& line, size_t count,
+                   const char* wanted);
 
 #endif

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-Bytes ReadFileBytes(const std::string& path, bool* ok) {
+Bytes ReadFileBytes(const std::string& path, bool* ok, size_t most) {
   Bytes content;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (ok != nullptr) *ok = file != nullptr;
@@ -15,7 +15,7 @@ Bytes ReadFileBytes(const std::string& path, bool* ok) {
   }
   unsigned char chunk[65536];
   size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+  while (content.size() <= most && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
     content.insert(content.end(), chunk, chunk + got);
   if (ok != nullptr && std::ferror(file)) *ok = false;
   std::fclose(file);

@@ -3,6 +3,8 @@
 #include "core/layer_state.h"
 #include "output/audio_output.h"
 
+#include <bass_end_output.h>
+#include <bass_output_failure.h>
 #include <bass_underruns.h>
 
 #include <cstdio>
@@ -13,12 +15,18 @@ namespace {
 const DWORD kDefaultRate = 44100;
 const DWORD kHighestRate = 384000;
 
+// Set once the output has been ended; guarded by the control lock.
+bool outputEnded = false;
+
 // Stops the output before the process's libraries are torn down, as the
 // library does when it is unloaded, and says on standard error, as
-// libraries warn, how often the sound broke off, if it did.
-void CloseOutputAtExit() {
+// libraries warn, how often the sound broke off, if it did. Once: at the
+// process's end, or before it for a tool (BassEndOutput).
+void EndOutput() {
   BassLayerState& state = LayerState();
   std::lock_guard<std::mutex> control(state.control);
+  if (outputEnded) return;
+  outputEnded = true;
   if (state.outputOpen) CloseAudioOutput();
   state.outputOpen = false;
   uint32_t underruns = AudioOutputUnderruns();
@@ -54,7 +62,7 @@ extern "C" BOOL WINAPI BASS_Init(int device, DWORD freq, DWORD, HWND, const void
       return FALSE;
     }
     state.outputOpen = true;
-    static bool closesAtExit = std::atexit(CloseOutputAtExit) == 0;
+    static bool closesAtExit = std::atexit(EndOutput) == 0;
     (void)closesAtExit;
   }
   state.deviceOpen[device] = true;
@@ -65,3 +73,7 @@ extern "C" BOOL WINAPI BASS_Init(int device, DWORD freq, DWORD, HWND, const void
 }
 
 extern "C" DWORD WINAPI BassOutputUnderruns(void) { return AudioOutputUnderruns(); }
+
+extern "C" const char* WINAPI BassOutputFailure(void) { return AudioOutputFailure(); }
+
+extern "C" void WINAPI BassEndOutput(void) { EndOutput(); }

@@ -1,6 +1,7 @@
 // BASS_MusicLoad: a module from a file or from memory, decoded by libopenmpt.
 #include "core/layer_state.h"
 
+#include <bass_load_warnings.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -8,9 +9,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "core/load_budget.h"
+#include "core/module_damage.h"
 
 namespace {
 
@@ -25,9 +28,30 @@ const size_t kLoadBudgetBytes = 256ull * 1024 * 1024;
 const openmpt_module_initial_ctl kLoadControls[] = {{"load.skip_subsongs_init", "1"},
                                                     {nullptr, nullptr}};
 
+// The warnings of the latest load on this thread (bass_load_warnings.h).
+thread_local std::vector<std::string> loadWarnings;
+
 HMUSIC FailLoad(int code) {
   SetLastBassError(code);
   return 0;
+}
+
+// What libopenmpt warned of while it loaded the module, one line each, and
+// what the file lacks that libopenmpt does not warn of.
+void KeepLoadWarnings(openmpt_module* module, const unsigned char* data, size_t size) {
+  const char* warnings = openmpt_module_get_metadata(module, "warnings");
+  if (warnings != nullptr) {
+    std::string lines = warnings;
+    openmpt_free_string(warnings);
+    size_t start = 0;
+    while (start < lines.size()) {
+      size_t end = lines.find('\n', start);
+      if (end == std::string::npos) end = lines.size();
+      if (end > start) loadWarnings.push_back(lines.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  for (std::string& damage : ModuleFileDamage(data, size)) loadWarnings.push_back(damage);
 }
 
 // The device the module would play on: BASS_OK when it can take one.
@@ -109,6 +133,7 @@ HMUSIC AddChannel(openmpt_module* module) {
 extern "C" HMUSIC WINAPI BASS_MusicLoad(BOOL mem, const void* file, DWORD offset, DWORD length,
                                         DWORD flags, DWORD) {
   BassLayerState& state = LayerState();
+  loadWarnings.clear();
   if (state.loadFailureArmed.exchange(false)) return FailLoad(state.forcedLoadError);
   int code = CheckDevice();
   if (code != BASS_OK) return FailLoad(code);
@@ -133,11 +158,17 @@ extern "C" HMUSIC WINAPI BASS_MusicLoad(BOOL mem, const void* file, DWORD offset
   if (flags & BASS_MUSIC_LOOP) openmpt_module_set_repeat_count(module, -1);
   HMUSIC handle = 0;
   try {
+    KeepLoadWarnings(module, static_cast<const unsigned char*>(data), size);
     handle = AddChannel(module);
   } catch (const std::bad_alloc&) {
+    loadWarnings.clear();
     openmpt_module_destroy(module);
     return FailLoad(BASS_ERROR_MEM);
   }
   SetLastBassError(BASS_OK);
   return handle;
+}
+
+extern "C" const char* WINAPI BassMusicLoadWarning(DWORD index) {
+  return index < loadWarnings.size() ? loadWarnings[index].c_str() : nullptr;
 }

@@ -24,6 +24,10 @@ void PauseAudioOutput(bool paused);
 // start, while the output has been playing silence.
 void RestartAudioOutput();
 
+// Why the output could not be opened the last time it failed, in the
+// platform's own words; "" when it never failed.
+const char* AudioOutputFailure();
+
 // How often, since the process started, the output could not deliver a piece
 // before the device had played everything it had: each time the sound broke.
 uint32_t AudioOutputUnderruns();

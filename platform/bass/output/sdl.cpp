@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <string>
 
 namespace {
 
@@ -26,6 +27,14 @@ std::atomic<uint32_t> underruns{0};
 bool priorityChosen = false;
 
 DryRunCounter dryRuns;
+
+std::string openFailure;
+
+// Keeps SDL's reason before SDL_QuitSubSystem, which may replace it.
+bool FailOpen() {
+  openFailure = SDL_GetError();
+  return false;
+}
 
 // The thread that fills the buffer runs at SDL's high priority (nice -10
 // where the process may set it, through RTKit on a desktop): on a loaded
@@ -52,7 +61,7 @@ bool OpenAudioOutput(uint32_t rate) {
   // Starting audio starts SDL's events, which would otherwise take SIGINT and
   // SIGTERM for an SDL_QUIT event that nothing here reads.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return FailOpen();
   SDL_AudioSpec wanted{};
   wanted.freq = static_cast<int>(rate);
   wanted.format = AUDIO_S16SYS;
@@ -66,6 +75,7 @@ bool OpenAudioOutput(uint32_t rate) {
   // No changes allowed: SDL converts to whatever the hardware takes.
   output = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (output == 0) {
+    FailOpen();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -94,5 +104,7 @@ void PauseAudioOutput(bool paused) {
 // SDL gives no way to drop what it has handed to the device: at most a piece
 // of silence (93 ms) and PulseAudio's own buffer are heard before the music.
 void RestartAudioOutput() {}
+
+const char* AudioOutputFailure() { return openFailure.c_str(); }
 
 uint32_t AudioOutputUnderruns() { return underruns.load(); }

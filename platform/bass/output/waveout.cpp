@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct WaveOutput {
 
 WaveOutput* output = nullptr;
 std::atomic<uint32_t> underruns{0};
+std::string openFailure;
 
 void Queue(WaveOutput* out, int index) {
   WAVEHDR& header = out->headers[index];
@@ -74,9 +76,15 @@ bool OpenAudioOutput(uint32_t rate) {
 
   WaveOutput* out = new WaveOutput;
   out->bufferDone = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  if (out->bufferDone == nullptr ||
-      waveOutOpen(&out->device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(out->bufferDone),
-                  0, CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+  MMRESULT opened = MMSYSERR_NOMEM;
+  if (out->bufferDone != nullptr) {
+    opened = waveOutOpen(&out->device, WAVE_MAPPER, &format,
+                         reinterpret_cast<DWORD_PTR>(out->bufferDone), 0, CALLBACK_EVENT);
+  }
+  if (opened != MMSYSERR_NOERROR) {
+    char text[MAXERRORLENGTH] = "";
+    waveOutGetErrorTextA(opened, text, sizeof text);
+    openFailure = text;
     if (out->bufferDone != nullptr) CloseHandle(out->bufferDone);
     delete out;
     return false;
@@ -122,5 +130,7 @@ void RestartAudioOutput() {
   output->restarting = true;
   SetEvent(output->bufferDone);
 }
+
+const char* AudioOutputFailure() { return openFailure.c_str(); }
 
 uint32_t AudioOutputUnderruns() { return underruns.load(); }
