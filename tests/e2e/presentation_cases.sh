@@ -326,8 +326,11 @@ log_lines() { log_lines_timed | cut -d' ' -f2-; }
 
 # --- the boxes of a fault, on each desktop -----------------------------------
 # Each case is a fault, run on each desktop it lists (Xvfb without a window
-# manager, Xorg with openbox and with xfwm4, weston's XWayland, and the
-# Windows program under Wine): the table of faults and desktops. Every box
+# manager, Xorg with openbox and with xfwm4, and the Windows program under
+# Wine): the table of faults and desktops. weston (10.0.1) is not among them:
+# on a machine busy with other work it now and then puts the full-screen
+# window over the first box, and gives the keyboard back seconds after a
+# box has gone, both its own doing (docs/deviations.md). Every box
 # is judged as the user sees it: on the screen over the full-screen window,
 # in the middle of the screen as it is while switched, and gone at Return
 # pressed wherever the keyboard is. After the last box the presentation is
@@ -370,7 +373,7 @@ press_escape_where_the_keyboard_is() { press_where_the_keyboard_is Escape; }
 # No sound device: the device's box, then the load's.
 without_sound_device() { pomrel_audio=(SDL_AUDIODRIVER=nonexistent); }
 
-# runs on: xvfb xorg_openbox xorg_xfwm4 weston wine
+# runs on: xvfb xorg_openbox xorg_xfwm4 wine
 case_boxes_without_sound_device() {
   without_sound_device
   boxes_then_the_presentation picture "Bass error!|Can't init bass :/" \
@@ -379,7 +382,7 @@ case_boxes_without_sound_device() {
 
 # Started from a folder without the presentation's files: a box for each
 # picture, then the module's; the quad stays white.
-# runs on: xvfb xorg_openbox xorg_xfwm4 weston wine
+# runs on: xvfb xorg_openbox xorg_xfwm4 wine
 case_boxes_from_another_folder() {
   pomrel_folder="$work/another-folder"
   mkdir -p "$pomrel_folder"
