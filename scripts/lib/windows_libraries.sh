@@ -1,5 +1,5 @@
 # Builds the third-party libraries of the Windows program as static libraries
-# for one target, from copies of ../shared/vendor (a read-only folder), once
+# for one target, from copies of third_party/ (never built in place), once
 # per build folder: each library leaves a stamp and is not built again.
 # Usage: . scripts/lib/windows_libraries.sh
 #        build_windows_libraries ROOT ARCH   (ARCH: x86_64 or i686)
@@ -13,7 +13,7 @@ POMREL_VENDOR_LIBOPENMPT=libopenmpt-0.6.9
 # started again.
 copy_vendor_source() {  # copy_vendor_source VENDOR_DIR NAME DESTINATION
   local from="$1/$2" to="$3"
-  [ -d "$from" ] || { echo "missing $from (see ../shared/vendor/README.md)" >&2; return 1; }
+  [ -d "$from" ] || { echo "missing $from (see third_party/README.md)" >&2; return 1; }
   rm -rf "$to"
   mkdir -p "$(dirname "$to")"
   cp -r "$from" "$to.part" && chmod -R u+w "$to.part" && mv "$to.part" "$to"
@@ -26,13 +26,13 @@ build_cmake_library() {  # build_cmake_library SOURCE LOG DEPS TOOLCHAIN CMAKE_O
   shift 4
   { cmake -S "$source" -B "$source-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" "$@" &&
-      cmake --build "$source-build" -j "$(nproc)" &&
+      cmake --build "$source-build" -j "$(build_jobs)" &&
       cmake --install "$source-build"; } >"$log" 2>&1 || { tail -n 30 "$log"; return 1; }
 }
 
 build_windows_libraries() {
   local root="$1" arch="$2"
-  local vendor="$root/../shared/vendor"
+  local vendor="$root/third_party"
   local top="$root/build-windows"
   local deps="$top/deps/$arch" sources="$top/src/$arch" toolchain="$root/cmake/mingw-w64-$arch.cmake"
   mkdir -p "$deps/include" "$deps/lib"
@@ -64,7 +64,7 @@ build_windows_libraries() {
     copy_vendor_source "$vendor" "$POMREL_VENDOR_LIBOPENMPT" "$openmpt" || return 1
     # Its own Makefile writes its objects beside the sources, hence the copy.
     # Nothing optional: modules need none of the codec libraries.
-    make -C "$openmpt" -j "$(nproc)" CONFIG="$config" MINGW_FLAVOUR=-posix AR="$arch-w64-mingw32-ar" \
+    make -C "$openmpt" -j "$(build_jobs)" CONFIG="$config" MINGW_FLAVOUR=-posix AR="$arch-w64-mingw32-ar" \
       SHARED_LIB=0 STATIC_LIB=1 EXAMPLES=0 OPENMPT123=0 TEST=0 NO_ZLIB=1 NO_MPG123=1 NO_OGG=1 \
       NO_VORBIS=1 NO_VORBISFILE=1 NO_PORTAUDIO=1 NO_PORTAUDIOCPP=1 NO_PULSEAUDIO=1 NO_SDL2=1 \
       NO_SNDFILE=1 NO_FLAC=1 bin/libopenmpt.a >"$openmpt.log" 2>&1 ||
