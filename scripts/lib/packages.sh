@@ -42,6 +42,16 @@ POMREL_TEST_PACKAGES="x11-utils x11-xserver-utils xdotool
   pulseaudio pulseaudio-utils $POMREL_PIPEWIRE_PACKAGES stress-ng
   openmpt123 wine64 unzip clang-format"
 
+# What the release files are made and checked with (scripts/package): the
+# Debian package's tools, its checks, and the folder copy it builds from.
+POMREL_PACKAGE_PACKAGES="debhelper dpkg-dev lintian desktop-file-utils appstream git tar"
+
+# What checking the installed package needs besides the presentation's base
+# (scripts/check-install), and what shows where two builds differ
+# (scripts/check-reproducible).
+POMREL_INSTALL_CHECK_PACKAGES="man-db"
+POMREL_REPRODUCIBLE_CHECK_PACKAGES="diffoscope-minimal"
+
 ensure_packages() {
   local missing=()
   local p
