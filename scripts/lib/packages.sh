@@ -15,9 +15,10 @@ POMREL_BASE_PACKAGES="build-essential cmake pkg-config
   xvfb xauth xfonts-base imagemagick sox"
 
 # What the Windows program is built with (scripts/build-windows); the Win32
-# conformance suite for Windows is built from GoogleTest's sources.
+# conformance suite for Windows is built from GoogleTest's sources, and git
+# gives the commit times the zip and the libraries' build dates take.
 POMREL_WINDOWS_BUILD_PACKAGES="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-  libz-mingw-w64-dev nasm make zip libgtest-dev"
+  libz-mingw-w64-dev nasm make zip libgtest-dev git"
 
 # What the test programs are built with (scripts/test, and scripts/fuzz for
 # the fixtures it seeds from): GoogleTest, EGL for the offscreen upload tests
