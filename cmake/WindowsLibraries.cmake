@@ -23,5 +23,8 @@ set_target_properties(OpenMPT::OpenMPT PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${OPENMPT_INCLUDE_DIR}
   INTERFACE_LINK_LIBRARIES "ole32;rpcrt4")
 
-# Static, and without symbols: the program is shipped as it is.
-add_link_options(-static -s)
+# Static, and without symbols: the program is shipped as it is. The same
+# sources give the same bytes in any folder at any time: no build path in
+# the program and no link time in its PE header.
+add_link_options(-static -s -Wl,--no-insert-timestamp)
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)

@@ -15,9 +15,10 @@ POMREL_BASE_PACKAGES="build-essential cmake pkg-config
   xvfb xauth xfonts-base imagemagick sox"
 
 # What the Windows program is built with (scripts/build-windows); the Win32
-# conformance suite for Windows is built from GoogleTest's sources.
+# conformance suite for Windows is built from GoogleTest's sources, and git
+# gives the commit times the zip and the libraries' build dates take.
 POMREL_WINDOWS_BUILD_PACKAGES="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-  libz-mingw-w64-dev nasm make zip libgtest-dev"
+  libz-mingw-w64-dev nasm make zip libgtest-dev git"
 
 # What the test programs are built with (scripts/test, and scripts/fuzz for
 # the fixtures it seeds from): GoogleTest, EGL for the offscreen upload tests
@@ -41,6 +42,16 @@ POMREL_TEST_PACKAGES="x11-utils x11-xserver-utils xdotool
   xserver-xorg-core xserver-xorg-video-dummy weston xwayland openbox xfwm4 dbus-daemon
   pulseaudio pulseaudio-utils $POMREL_PIPEWIRE_PACKAGES stress-ng
   openmpt123 strace wine64 unzip clang-format"
+
+# What the release files are made and checked with (scripts/package): the
+# Debian package's tools, its checks, and the folder copy it builds from.
+POMREL_PACKAGE_PACKAGES="debhelper dpkg-dev lintian desktop-file-utils appstream git tar"
+
+# What checking the installed package needs besides the presentation's base
+# (scripts/check-install), and what shows where two builds differ
+# (scripts/check-reproducible).
+POMREL_INSTALL_CHECK_PACKAGES="man-db"
+POMREL_REPRODUCIBLE_CHECK_PACKAGES="diffoscope-minimal"
 
 ensure_packages() {
   local missing=()

@@ -43,7 +43,7 @@ expect() {
   fi
 }
 
-tools=(decode-image play-module make-module make-pictures)
+tools=(decode-image play-module make-module make-pictures make-icon)
 
 # Every tool: help, version and mistakes, with nothing left behind.
 for tool in "${tools[@]}"; do

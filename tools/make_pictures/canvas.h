@@ -29,6 +29,7 @@ struct Canvas {
 
   Canvas(int w, int h);
   Colour& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+  const Colour& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
 // The canvas as a bottom-up, uncompressed 24-bit BMP with a 40-byte header.
