@@ -2,8 +2,6 @@
 
 #include <png.h>
 
-#include <cmath>
-
 namespace {
 
 void AppendToBytes(png_structp png, png_bytep data, png_size_t length) {
@@ -16,13 +14,7 @@ void NoFlush(png_structp) {}
 }  // namespace
 
 Bytes PngFile(const Canvas& canvas) {
-  Bytes rgb;
-  rgb.reserve(canvas.pixels.size() * 3);
-  for (const Colour& c : canvas.pixels) {
-    rgb.push_back(static_cast<unsigned char>(std::lround(Clamp01(c.r) * 255)));
-    rgb.push_back(static_cast<unsigned char>(std::lround(Clamp01(c.g) * 255)));
-    rgb.push_back(static_cast<unsigned char>(std::lround(Clamp01(c.b) * 255)));
-  }
+  const Bytes rgb = CanvasRgb(canvas);
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -51,7 +51,7 @@ float FractalNoise(float x, float y, int octaves, unsigned seed) {
 
 Canvas::Canvas(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}
 
-Bytes CanvasBmp(const Canvas& canvas) {
+Bytes CanvasRgb(const Canvas& canvas) {
   Bytes rgb;
   rgb.reserve(canvas.pixels.size() * 3);
   for (const Colour& c : canvas.pixels) {
@@ -59,5 +59,9 @@ Bytes CanvasBmp(const Canvas& canvas) {
     rgb.push_back(static_cast<unsigned char>(std::lround(Clamp01(c.g) * 255)));
     rgb.push_back(static_cast<unsigned char>(std::lround(Clamp01(c.b) * 255)));
   }
-  return Rgb24Bmp(canvas.width, canvas.height, rgb);
+  return rgb;
+}
+
+Bytes CanvasBmp(const Canvas& canvas) {
+  return Rgb24Bmp(canvas.width, canvas.height, CanvasRgb(canvas));
 }

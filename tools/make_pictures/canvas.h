@@ -32,6 +32,9 @@ struct Canvas {
   const Colour& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
+// Red, green and blue bytes per pixel, rows in the canvas's order.
+Bytes CanvasRgb(const Canvas& canvas);
+
 // The canvas as a bottom-up, uncompressed 24-bit BMP with a 40-byte header.
 Bytes CanvasBmp(const Canvas& canvas);
 
