@@ -134,7 +134,9 @@ stream_breaks_ms() {
 # may stumble once more as it catches up, and the output, which sees the
 # breaks only in when it is asked for its pieces, takes them as one; the
 # server may also write the late sound over so short a break before its
-# monitor records it. Sets every_break (how many breaks), stream_breaks (how
+# monitor records it. A break shorter than 20 ms is no stall either: the
+# server fills so little before the monitor records it, and the output, whose
+# requests vary by about as much, does not count it. Sets every_break (how many breaks), stream_breaks (how
 # many stalls), breaks_unrecorded (stalls that the recording does not show)
 # and recorder_gaps (dropouts where the stream played on: the recorder's, not
 # the player's).
@@ -151,19 +153,21 @@ judge_the_sound() {
       for (k = 1; k <= n; ++k) for (l = 1; l <= nd; ++l) if (D[l] - B[k] - s <= 50 && B[k] + s - D[l] <= 50) ++met
       if (met > best) { best = met; shift = s }
     }
-    unrecorded = ""; gaps = ""; stalls = 0; stumbles = ""
+    unrecorded = ""; gaps = ""; stalls = 0; stumbles = ""; short = ""
     E[0] = 0
     for (k = 1; k <= n; ++k) {
       if (B[k] - E[k - 1] < 500) { stumbles = stumbles " " B[k]; continue }
+      if (E[k] - B[k] < 20) { short = short " " B[k]; continue }
       ++stalls
       m = 0; for (l = 1; l <= nd; ++l) if (D[l] - B[k] - shift <= 50 && B[k] + shift - D[l] <= 50) m = 1
       if (!m) unrecorded = unrecorded " " B[k]
     }
     for (l = 1; l <= nd; ++l) { m = 0; for (k = 1; k <= n; ++k) if (D[l] - B[k] - shift <= 50 && B[k] + shift - D[l] <= 50) m = 1; if (!m) gaps = gaps " " D[l] }
-    printf "%d|%d|%d|%s|%s|%s\n", n, stalls, shift, unrecorded, gaps, stumbles }')"
-  IFS='|' read -r every_break stream_breaks shift breaks_unrecorded recorder_gaps stumbles <<<"$verdict"
+    printf "%d|%d|%d|%s|%s|%s|%s\n", n, stalls, shift, unrecorded, gaps, stumbles, short }')"
+  IFS='|' read -r every_break stream_breaks shift breaks_unrecorded recorder_gaps stumbles short_breaks <<<"$verdict"
   echo "  the stream broke ${breaks:+at $breaks }(ms after it first played, from and to); the recording's dropouts begin at ${dropouts:-no time} (ms, laid over the stream's at +$shift)"
   [ -z "$stumbles" ] || echo "  breaks within half a second of the stream playing, first or again:$stumbles"
+  [ -z "$short_breaks" ] || echo "  breaks shorter than 20 ms, no stall:$short_breaks"
   [ -z "$breaks_unrecorded" ] || echo "  stalls of the stream the recording does not show:$breaks_unrecorded"
   [ -z "$recorder_gaps" ] || echo "  dropouts where the stream played on, the recorder's:$recorder_gaps"
 }
