@@ -15,7 +15,7 @@ static void ClearPartialPixel(unsigned char* pixels, uint64_t read) {
   for (uint64_t i = read - read % 3; i < read; ++i) pixels[i] = 0;
 }
 
-void ImageLoader::DecodeBmp(ByteSource* source, int index) {
+void ImageLoader::DecodeBmp(ByteSource* source, int index, const ImageLimits* within) {
   StartDamageRecord(this);
   unsigned char fileHeader[14] = {0};
   unsigned char infoHeader[40] = {0};
@@ -53,8 +53,8 @@ void ImageLoader::DecodeBmp(ByteSource* source, int index) {
     DiscardPicture(this);
     return;
   }
-  if (!AcceptPictureSize(this, "bmp", (uint64_t)fileWidth, rows) ||
-      !AllocatePicture(this, "bmp", (uint64_t)fileWidth, rows, rowBytes)) {
+  if (!AcceptPictureSize(this, within, "bmp", (uint64_t)fileWidth, rows) ||
+      !AllocatePicture(this, within, "bmp", (uint64_t)fileWidth, rows, rowBytes)) {
     return;
   }
   width = (uint32_t)fileWidth;

@@ -23,12 +23,11 @@ struct JpegErrorReturn {
 
 // A progressive or multi-scan picture is taken in whole by
 // jpeg_start_decompress, scan by scan, each scan a pass over the blocks of
-// the whole picture. An empty scan costs a file a few bytes, so the scans are
-// counted: real encoders write a dozen at most.
-static const int kMostScans = 100;
-
-// libjpeg gets at least this much for its buffers, whatever the picture takes.
-static const uint64_t kLeastLibjpegMemory = 16 * 1024 * 1024;
+// the whole picture; the scans are counted against the decode's limit.
+struct ScanCount {
+  jpeg_progress_mgr manager;  // first, so that the decompressor's progress pointer is this record
+  int mostScans;
+};
 
 static void ReturnFromFatalError(j_common_ptr decompressor) {
   JpegErrorReturn* error = (JpegErrorReturn*)decompressor->err;
@@ -40,8 +39,9 @@ static void ReturnFromFatalError(j_common_ptr decompressor) {
 // multi-scan picture, and so at every new scan.
 static void StopAfterTooManyScans(j_common_ptr common) {
   j_decompress_ptr decompressor = (j_decompress_ptr)common;
-  if (decompressor->input_scan_number <= kMostScans) return;
-  printf("(jpeg) too many scans: more than %d\n", kMostScans);
+  int mostScans = ((ScanCount*)common->progress)->mostScans;
+  if (decompressor->input_scan_number <= mostScans) return;
+  printf("(jpeg) too many scans: more than %d\n", mostScans);
   longjmp(((JpegErrorReturn*)common->err)->returnPoint, 1);
 }
 
@@ -63,7 +63,7 @@ static void ConvertCmykToRgb(const JSAMPLE* cmyk, unsigned char* rgb, uint32_t w
   }
 }
 
-void ImageLoader::DecodeJpeg(ByteSource* source, int index) {
+void ImageLoader::DecodeJpeg(ByteSource* source, int index, const ImageLimits* within) {
   StartDamageRecord(this);
   // Zeroed so that a failure inside jpeg_create_decompress leaves nothing
   // for jpeg_destroy_decompress to trip over.
@@ -75,9 +75,10 @@ void ImageLoader::DecodeJpeg(ByteSource* source, int index) {
   JSAMPLE* volatile scratch = NULL;
   decompressor.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = ReturnFromFatalError;
-  jpeg_progress_mgr scans;
+  ScanCount scans;
   memset(&scans, 0, sizeof scans);
-  scans.progress_monitor = StopAfterTooManyScans;
+  scans.manager.progress_monitor = StopAfterTooManyScans;
+  scans.mostScans = within->mostJpegScans;
   if (setjmp(error.returnPoint) != 0) {
     jpeg_destroy_decompress(&decompressor);
     free(scratch);
@@ -85,7 +86,7 @@ void ImageLoader::DecodeJpeg(ByteSource* source, int index) {
     return;
   }
   jpeg_create_decompress(&decompressor);
-  decompressor.progress = &scans;
+  decompressor.progress = &scans.manager;
   AttachByteSource(&decompressor, source);
   jpeg_read_header(&decompressor, TRUE);
 
@@ -99,24 +100,23 @@ void ImageLoader::DecodeJpeg(ByteSource* source, int index) {
     decompressor.out_color_space = JCS_CMYK;
   }
   // Sized before libjpeg sets up its own buffers for the picture.
-  if (!AcceptPictureSize(this, "jpeg", width, height)) {
+  if (!AcceptPictureSize(this, within, "jpeg", width, height)) {
     jpeg_destroy_decompress(&decompressor);
     return;
   }
   // libjpeg keeps a progressive or multi-scan picture's coefficients for the
   // whole picture. The picture and libjpeg's memory together take no more
-  // than the largest picture buffer (an RGBA picture of the largest side);
-  // past what the picture leaves, libjpeg stops with its out-of-memory
-  // message rather than asking for more.
+  // than the largest picture buffer; past what the picture leaves, libjpeg
+  // stops with its out-of-memory message rather than asking for more.
   uint64_t rowBytes = (uint64_t)width * 3;
-  uint64_t wholeDecode = (uint64_t)largestPictureSide * largestPictureSide * 4;
+  uint64_t wholeDecode = within->largestPictureBytes;
   uint64_t pictureBytes = rowBytes * height;
   uint64_t libjpegMemory = pictureBytes < wholeDecode ? wholeDecode - pictureBytes : 0;
-  if (libjpegMemory < kLeastLibjpegMemory) libjpegMemory = kLeastLibjpegMemory;
+  if (libjpegMemory < within->leastLibjpegBytes) libjpegMemory = within->leastLibjpegBytes;
   if (libjpegMemory > (uint64_t)LONG_MAX) libjpegMemory = (uint64_t)LONG_MAX;
   decompressor.mem->max_memory_to_use = (long)libjpegMemory;
   // Every row is written below, so the buffer is not cleared first.
-  if (!AllocateUnclearedPicture(this, "jpeg", width, height, rowBytes)) {
+  if (!AllocateUnclearedPicture(this, within, "jpeg", width, height, rowBytes)) {
     jpeg_destroy_decompress(&decompressor);
     return;
   }

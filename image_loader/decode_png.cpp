@@ -16,12 +16,8 @@ static void ReadPngBytes(png_structp reader, png_bytep out, png_size_t count) {
 static const png_byte kIgnoredChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf";
 static const int kIgnoredChunkCount =
     (int)(sizeof kIgnoredChunks / 5);  // 4 letters and a zero each
-// The most any chunk libpng still reads whole may take (a palette takes 768
-// bytes), and how many of the chunks it keeps it keeps.
-static const png_alloc_size_t kLargestChunkBytes = 1024 * 1024;
-static const png_uint_32 kMostKeptChunks = 32;
 
-void ImageLoader::DecodePng(ByteSource* source, int index) {
+void ImageLoader::DecodePng(ByteSource* source, int index, const ImageLimits* within) {
   StartDamageRecord(this);
   png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
   if (reader == NULL) return;
@@ -41,8 +37,8 @@ void ImageLoader::DecodePng(ByteSource* source, int index) {
 
   png_set_read_fn(reader, source, ReadPngBytes);
   png_set_keep_unknown_chunks(reader, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
-  png_set_chunk_malloc_max(reader, kLargestChunkBytes);
-  png_set_chunk_cache_max(reader, kMostKeptChunks);
+  png_set_chunk_malloc_max(reader, within->largestPngChunkBytes);
+  png_set_chunk_cache_max(reader, within->mostKeptPngChunks);
   // Some writers declare a smaller zlib window than their data refers back
   // to; inflating with the largest window reads such files whole, as the
   // other decoders do, and changes nothing for the rest.
@@ -59,7 +55,7 @@ void ImageLoader::DecodePng(ByteSource* source, int index) {
   width = pngWidth;
   bitsPerPixel = (uint16_t)(png_get_channels(reader, info) * bitDepth);
   printf("(png) width: %d, height: %d, bpp: %d\n", (int)width, (int)height, bitsPerPixel);
-  if (!AcceptPictureSize(this, "png", width, height)) {
+  if (!AcceptPictureSize(this, within, "png", width, height)) {
     png_destroy_read_struct(&reader, &info, NULL);
     return;
   }
@@ -80,7 +76,7 @@ void ImageLoader::DecodePng(ByteSource* source, int index) {
 
   // The size of the rows libpng delivers after the transformations above.
   png_size_t rowBytes = png_get_rowbytes(reader, info);
-  if (!AllocatePicture(this, "png", width, height, rowBytes)) {
+  if (!AllocatePicture(this, within, "png", width, height, rowBytes)) {
     png_destroy_read_struct(&reader, &info, NULL);
     return;
   }

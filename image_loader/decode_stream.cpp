@@ -1,5 +1,5 @@
 // The decoders' stream entry points: each reads the open stream through a
-// file source.
+// file source, within the loader's limits.
 #include "byte_source.h"
 #include "image_loader.h"
 
@@ -11,20 +11,20 @@ static ByteSource SourceOf(FILE* stream) {
 
 void ImageLoader::DecodeBmp(FILE* stream, int index) {
   ByteSource source = SourceOf(stream);
-  DecodeBmp(&source, index);
+  DecodeBmp(&source, index, &limits);
 }
 
 void ImageLoader::DecodeJpeg(FILE* stream, int index) {
   ByteSource source = SourceOf(stream);
-  DecodeJpeg(&source, index);
+  DecodeJpeg(&source, index, &limits);
 }
 
 void ImageLoader::DecodePng(FILE* stream, int index) {
   ByteSource source = SourceOf(stream);
-  DecodePng(&source, index);
+  DecodePng(&source, index, &limits);
 }
 
 void ImageLoader::DecodeTga(FILE* stream, int index) {
   ByteSource source = SourceOf(stream);
-  DecodeTga(&source, index);
+  DecodeTga(&source, index, &limits);
 }

@@ -79,7 +79,7 @@ static void MirrorRows(unsigned char* pixels, uint64_t rowBytes, uint32_t pixelB
   }
 }
 
-void ImageLoader::DecodeTga(ByteSource* source, int index) {
+void ImageLoader::DecodeTga(ByteSource* source, int index, const ImageLimits* within) {
   StartDamageRecord(this);
   unsigned char header[18] = {0};
   (void)ReadSourceBytes(source, header, sizeof header);
@@ -102,8 +102,8 @@ void ImageLoader::DecodeTga(ByteSource* source, int index) {
 
   uint32_t pixelBytes = bitsPerPixel / 8u;
   uint64_t rowBytes = (uint64_t)pixelBytes * width;
-  if (!AcceptPictureSize(this, "tga", width, height) ||
-      !AllocatePicture(this, "tga", width, height, rowBytes)) {
+  if (!AcceptPictureSize(this, within, "tga", width, height) ||
+      !AllocatePicture(this, within, "tga", width, height, rowBytes)) {
     return;
   }
   uint64_t size = rowBytes * height;

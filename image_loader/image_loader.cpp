@@ -8,7 +8,7 @@ ImageLoader::ImageLoader()
       width(0),
       bitsPerPixel(0),
       progress(NULL),
-      largestPictureSide(kLargestSideWithoutContext),
+      limits(kDefaultImageLimits),
       rowsFromFile(0),
       codecComplaint(NULL) {}
 

@@ -11,14 +11,12 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "image_limits.h"
+
 // Called with a whole-number percentage and the file's index in its batch.
 typedef void (*ProgressFn)(float percent, int index);
 
 struct ByteSource;
-
-// The largest width or height a picture may have where no OpenGL context
-// says otherwise: the size every texture implementation of our time takes.
-const uint32_t kLargestSideWithoutContext = 16384;
 
 class ImageLoader {
  public:
@@ -30,28 +28,34 @@ class ImageLoader {
 
   // Reads the picture at path and uploads it into textureName, then sets
   // linear filters. Nothing is bound when the file cannot be opened or is
-  // not recognised.
+  // not recognised. Where an OpenGL context is current, this decode takes
+  // its largest side from the context's largest texture
+  // (LimitsForTextureSide); limits stays as it is.
   void LoadIntoTexture(GLuint textureName, const char* path, int index);
 
   // True when the file was opened and recognised and its decoder ran; the
-  // decoder may still have produced no picture.
+  // decoder may still have produced no picture. Within the loader's limits,
+  // or those given.
   bool ReadImageFile(const char* path, int index);
+  bool ReadImageFile(const char* path, int index, const ImageLimits* within);
 
-  // The same for a picture already in memory, and for any byte source.
+  // The same for a picture already in memory, within the loader's limits,
+  // and for any byte source within the limits given.
   bool ReadImageBytes(const unsigned char* data, size_t size, int index);
-  bool ReadImageSource(ByteSource* source, int index);
+  bool ReadImageSource(ByteSource* source, int index, const ImageLimits* within);
 
-  // Each takes the open stream at its start and never closes it.
+  // Each takes the open stream at its start and never closes it, and decodes
+  // within the loader's limits.
   void DecodeBmp(FILE* stream, int index);
   void DecodeJpeg(FILE* stream, int index);
   void DecodePng(FILE* stream, int index);
   void DecodeTga(FILE* stream, int index);
 
-  // The same for any byte source, at its start.
-  void DecodeBmp(ByteSource* source, int index);
-  void DecodeJpeg(ByteSource* source, int index);
-  void DecodePng(ByteSource* source, int index);
-  void DecodeTga(ByteSource* source, int index);
+  // The same for any byte source, at its start, within the limits given.
+  void DecodeBmp(ByteSource* source, int index, const ImageLimits* within);
+  void DecodeJpeg(ByteSource* source, int index, const ImageLimits* within);
+  void DecodePng(ByteSource* source, int index, const ImageLimits* within);
+  void DecodeTga(ByteSource* source, int index, const ImageLimits* within);
 
   // The image description: height rows of width pixels, bottom row first,
   // red, green, blue (and alpha) bytes per pixel. Owned; none between loads.
@@ -61,11 +65,9 @@ class ImageLoader {
   uint16_t bitsPerPixel;
   ProgressFn progress;
 
-  // No picture wider or taller than this is decoded: the decoders refuse it
-  // before they allocate, so that a small file cannot ask for gigabytes.
-  // kLargestSideWithoutContext until LoadIntoTexture sets it from the
-  // current OpenGL context.
-  uint32_t largestPictureSide;
+  // What bounds the loader's decodes: kDefaultImageLimits from the
+  // constructor. The loader never changes it; a caller may.
+  ImageLimits limits;
 
   // What the last decode took from the file, for tools that say when a
   // picture is damaged; the upload looks at neither. rowsFromFile counts the

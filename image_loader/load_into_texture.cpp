@@ -17,20 +17,22 @@ static void UploadRgb(const ImageLoader* loader) {
   if (packedRows) glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
 }
 
-// The one place that decides how large a picture may be: the largest
-// texture the current context takes. Without a current context OpenGL
-// answers nothing (glGetString gives none).
-static uint32_t LargestTextureSide() {
-  if (glGetString(GL_VERSION) == NULL) return kLargestSideWithoutContext;
+// The one place that asks OpenGL how large a picture may be: the limits of
+// an upload are the loader's, with the largest texture the current context
+// takes. Without a current context OpenGL answers nothing (glGetString
+// gives none), and the loader's own limits hold.
+static ImageLimits UploadLimits(const ImageLimits* limits) {
+  if (glGetString(GL_VERSION) == NULL) return *limits;
   GLint largest = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-  return largest > 0 ? (uint32_t)largest : kLargestSideWithoutContext;
+  if (largest <= 0) return *limits;
+  return LimitsForTextureSide(limits, (uint32_t)largest);
 }
 
 void ImageLoader::LoadIntoTexture(GLuint textureName, const char* path, int index) {
   printf("(zolt) loading file: %s into texture %d\n", path, (int)textureName);
-  largestPictureSide = LargestTextureSide();
-  if (!ReadImageFile(path, index)) return;
+  ImageLimits upload = UploadLimits(&limits);
+  if (!ReadImageFile(path, index, &upload)) return;
 
   glBindTexture(GL_TEXTURE_2D, textureName);
   if (bitsPerPixel == 24) {

@@ -6,8 +6,9 @@
 
 #include "image_loader.h"
 
-bool AcceptPictureSize(ImageLoader* loader, const char* tag, uint64_t width, uint64_t height) {
-  uint32_t largest = loader->largestPictureSide;
+bool AcceptPictureSize(ImageLoader* loader, const ImageLimits* limits, const char* tag,
+                       uint64_t width, uint64_t height) {
+  uint32_t largest = limits->largestSide;
   if (width <= largest && height <= largest) return true;
   printf("(%s) picture too large: width: %llu, height: %llu, largest texture: %u\n", tag,
          (unsigned long long)width, (unsigned long long)height, largest);
@@ -20,36 +21,35 @@ static bool FitsSize32(uint64_t rowBytes, uint64_t height) {
   return height == 0 || rowBytes <= UINT32_MAX / height;
 }
 
-static bool HoldPixels(ImageLoader* loader, uint64_t width, uint64_t height, uint64_t rowBytes,
-                       bool cleared) {
+static bool HoldPixels(ImageLoader* loader, const ImageLimits* limits, uint64_t width,
+                       uint64_t height, uint64_t rowBytes, bool cleared) {
   ReleasePixels(loader);
   if (width > UINT32_MAX || !FitsSize32(rowBytes, height)) return false;
   uint64_t size = rowBytes * height;
   // A deep picture within the largest sides (a TGA of 64 bits or more per
-  // pixel) could still ask for gigabytes; no texture takes more than this.
-  uint64_t largest = loader->largestPictureSide;
-  if (size > largest * largest * 4) return false;
+  // pixel) could still ask for gigabytes.
+  if (size > limits->largestPictureBytes) return false;
   size_t bytes = size != 0 ? (size_t)size : 1;
   loader->pixels = (unsigned char*)(cleared ? calloc(bytes, 1) : malloc(bytes));
   return loader->pixels != NULL;
 }
 
-static bool AllocateBuffer(ImageLoader* loader, const char* tag, uint64_t width, uint64_t height,
-                           uint64_t rowBytes, bool cleared) {
-  if (HoldPixels(loader, width, height, rowBytes, cleared)) return true;
+static bool AllocateBuffer(ImageLoader* loader, const ImageLimits* limits, const char* tag,
+                           uint64_t width, uint64_t height, uint64_t rowBytes, bool cleared) {
+  if (HoldPixels(loader, limits, width, height, rowBytes, cleared)) return true;
   printf("(%s) size not supported, width: %d, height: %d\n", tag, (int)width, (int)height);
   DiscardPicture(loader);
   return false;
 }
 
-bool AllocatePicture(ImageLoader* loader, const char* tag, uint64_t width, uint64_t height,
-                     uint64_t rowBytes) {
-  return AllocateBuffer(loader, tag, width, height, rowBytes, true);
+bool AllocatePicture(ImageLoader* loader, const ImageLimits* limits, const char* tag,
+                     uint64_t width, uint64_t height, uint64_t rowBytes) {
+  return AllocateBuffer(loader, limits, tag, width, height, rowBytes, true);
 }
 
-bool AllocateUnclearedPicture(ImageLoader* loader, const char* tag, uint64_t width, uint64_t height,
-                              uint64_t rowBytes) {
-  return AllocateBuffer(loader, tag, width, height, rowBytes, false);
+bool AllocateUnclearedPicture(ImageLoader* loader, const ImageLimits* limits, const char* tag,
+                              uint64_t width, uint64_t height, uint64_t rowBytes) {
+  return AllocateBuffer(loader, limits, tag, width, height, rowBytes, false);
 }
 
 void ReleasePixels(ImageLoader* loader) {

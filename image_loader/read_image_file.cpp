@@ -15,6 +15,10 @@ static bool HasTgaFooter(ByteSource* source) {
 }
 
 bool ImageLoader::ReadImageFile(const char* path, int index) {
+  return ReadImageFile(path, index, &limits);
+}
+
+bool ImageLoader::ReadImageFile(const char* path, int index, const ImageLimits* within) {
   FILE* file = OpenRegularFile(path);
   if (file == NULL) {
     printf("(zolt) sorry, couldnt open %s!\n", path);
@@ -26,7 +30,7 @@ bool ImageLoader::ReadImageFile(const char* path, int index) {
   }
   ByteSource source;
   StartFileSource(&source, file);
-  bool decoded = ReadImageSource(&source, index);
+  bool decoded = ReadImageSource(&source, index, within);
   fclose(file);
   return decoded;
 }
@@ -34,26 +38,26 @@ bool ImageLoader::ReadImageFile(const char* path, int index) {
 bool ImageLoader::ReadImageBytes(const unsigned char* data, size_t size, int index) {
   ByteSource source;
   StartMemorySource(&source, data, size);
-  return ReadImageSource(&source, index);
+  return ReadImageSource(&source, index, &limits);
 }
 
 // Each test looks only at bytes the file has: a file shorter than the ten
 // sniffed bytes can still start with "BM", but it has no "JFIF" at bytes 6
 // to 9, no PNG signature and no TGA footer.
-bool ImageLoader::ReadImageSource(ByteSource* source, int index) {
+bool ImageLoader::ReadImageSource(ByteSource* source, int index, const ImageLimits* within) {
   unsigned char sniff[10] = {0};
   size_t sniffed = ReadSourceBytes(source, sniff, sizeof sniff);
   RewindSource(source);
 
   if (sniffed >= 2 && sniff[0] == 'B' && sniff[1] == 'M') {
-    DecodeBmp(source, index);
+    DecodeBmp(source, index, within);
   } else if (sniffed >= 10 && memcmp(sniff + 6, "JFIF", 4) == 0) {
-    DecodeJpeg(source, index);
+    DecodeJpeg(source, index, within);
   } else if (sniffed >= 8 && png_sig_cmp(sniff, 0, 8) == 0) {
-    DecodePng(source, index);
+    DecodePng(source, index, within);
   } else if (HasTgaFooter(source)) {
     RewindSource(source);
-    DecodeTga(source, index);
+    DecodeTga(source, index, within);
   } else {
     return false;
   }

@@ -13,6 +13,5 @@ BOOL SceneStart(DisplayWindow* display, KeyTable* keys);
 void SceneStep(DWORD elapsedMilliseconds);
 void SceneRender(void);
 void SceneStop(void);
-void SampleSecond(void);
 
 #endif

@@ -333,8 +333,8 @@ TEST(LargestPictureSide, EveryDecoderRefusesAWiderOrTallerPicture) {
     for (bool fromFile : {true, false}) {
       SCOPED_TRACE(fromFile ? "from a file" : "from memory");
       ImageLoader loader;
-      EXPECT_EQ(loader.largestPictureSide, kLargestSideWithoutContext);
-      if (c.largestSide != 0) loader.largestPictureSide = c.largestSide;
+      EXPECT_EQ(loader.limits.largestSide, kDefaultImageLimits.largestSide);
+      if (c.largestSide != 0) loader.limits.largestSide = c.largestSide;
       bool recognised = false;
       std::string log =
           fromFile ? ReadCapturingLog(&loader, file.path(), &recognised) : StdoutOf([&] {
@@ -349,7 +349,7 @@ TEST(LargestPictureSide, EveryDecoderRefusesAWiderOrTallerPicture) {
       EXPECT_FALSE(HoldsUploadablePicture(&loader));
 
       if (c.fitsAt == 0) continue;
-      loader.largestPictureSide = c.fitsAt;
+      loader.limits.largestSide = c.fitsAt;
       StdoutOf([&] { loader.ReadImageBytes(c.content.data(), c.content.size(), 0); });
       EXPECT_TRUE(HoldsUploadablePicture(&loader));
     }
@@ -360,7 +360,7 @@ TEST(LargestPictureSide, EveryDecoderRefusesAWiderOrTallerPicture) {
 
 namespace {
 
-typedef void (ImageLoader::*SourceDecoder)(ByteSource*, int);
+typedef void (ImageLoader::*SourceDecoder)(ByteSource*, int, const ImageLimits*);
 
 // Run-length rows of width pixels: one packet of up to 128 pixels at a
 // time, each a run of the row's own colour.
@@ -433,7 +433,7 @@ TEST(DamageRecord, CountsTheRowsTheFileFilledAndNamesTheCodecThatComplained) {
     SCOPED_TRACE(c.name);
     ByteSource source;
     StartMemorySource(&source, c.content.data(), c.content.size());
-    StdoutOf([&] { StderrOf([&] { (loader.*c.decode)(&source, 0); }); });
+    StdoutOf([&] { StderrOf([&] { (loader.*c.decode)(&source, 0, &loader.limits); }); });
     ASSERT_NE(loader.pixels, nullptr);
     EXPECT_EQ(loader.rowsFromFile, c.rows);
     if (c.complaint == nullptr) {

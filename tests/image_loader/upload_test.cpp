@@ -227,18 +227,68 @@ TEST_F(Upload, PictureTooLargeForABufferUploadsNothing) {
   EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
-// The upload path takes the loader's largest side from the current context,
-// whatever it held before.
+// Limits a caller may give a loader: the defaults, and two that each refuse
+// a 5 x 2 BMP where no context says otherwise.
+struct LimitsCase {
+  const char* name;
+  void (*set)(ImageLimits* limits);
+};
+const LimitsCase kCallersLimits[] = {
+    {"the defaults", [](ImageLimits*) {}},
+    {"a largest side of 4", [](ImageLimits* limits) { limits->largestSide = 4; }},
+    {"a largest picture of 24 bytes",
+     [](ImageLimits* limits) { limits->largestPictureBytes = 24; }},
+};
+
+void ExpectSameLimits(const ImageLimits& actual, const ImageLimits& expected) {
+  EXPECT_EQ(actual.largestSide, expected.largestSide);
+  EXPECT_EQ(actual.largestPictureBytes, expected.largestPictureBytes);
+  EXPECT_EQ(actual.mostJpegScans, expected.mostJpegScans);
+  EXPECT_EQ(actual.leastLibjpegBytes, expected.leastLibjpegBytes);
+  EXPECT_EQ(actual.largestPngChunkBytes, expected.largestPngChunkBytes);
+  EXPECT_EQ(actual.mostKeptPngChunks, expected.mostKeptPngChunks);
+}
+
+// The upload takes the largest side and picture from the current context,
+// whatever the loader's limits say, and leaves those limits as they were.
 TEST_F(Upload, TakesTheLargestSideFromTheContext) {
   GLint largest = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
   ASSERT_GT(largest, 4);
   TempFile picture(PatternBmp(5, 2));
-  ImageLoader loader;
-  loader.largestPictureSide = 4;
-  LoadCapturingLog(&loader, names_[0], picture.path());
-  EXPECT_EQ(loader.largestPictureSide, (uint32_t)largest);
-  EXPECT_EQ(StateOf(names_[0]).width, 5);
+  for (const LimitsCase& c : kCallersLimits) {
+    SCOPED_TRACE(c.name);
+    ImageLoader loader;
+    c.set(&loader.limits);
+    ImageLimits set = loader.limits;
+    glDeleteTextures(1, &names_[0]);
+    glGenTextures(1, &names_[0]);
+    LoadCapturingLog(&loader, names_[0], picture.path());
+    EXPECT_EQ(StateOf(names_[0]).width, 5);
+    ExpectSameLimits(loader.limits, set);
+  }
+}
+
+// What a direct read yields does not depend on an upload before it: the
+// context's limits held for the upload alone.
+TEST_F(Upload, ReadImageFileAfterAnUploadReadsAsBeforeIt) {
+  TempFile picture(PatternBmp(5, 2));
+  for (const LimitsCase& c : kCallersLimits) {
+    SCOPED_TRACE(c.name);
+    ImageLoader loader;
+    c.set(&loader.limits);
+    bool recognisedBefore = false;
+    std::string before = ReadCapturingLog(&loader, picture.path(), &recognisedBefore);
+    Bytes pictureBefore = loader.pixels != nullptr ? BufferOf(loader) : Bytes();
+
+    LoadCapturingLog(&loader, names_[0], picture.path());
+    ASSERT_EQ(StateOf(names_[0]).width, 5);
+
+    bool recognisedAfter = false;
+    EXPECT_EQ(ReadCapturingLog(&loader, picture.path(), &recognisedAfter), before);
+    EXPECT_EQ(recognisedAfter, recognisedBefore);
+    EXPECT_EQ(loader.pixels != nullptr ? BufferOf(loader) : Bytes(), pictureBefore);
+  }
 }
 
 }  // namespace

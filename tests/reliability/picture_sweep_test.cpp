@@ -56,7 +56,7 @@ class Sweep {
       return result;
     }
     if (!HoldsUploadablePicture(&loader)) return result;
-    if (loader.width > kLargestSideWithoutContext || loader.height > kLargestSideWithoutContext) {
+    if (loader.width > loader.limits.largestSide || loader.height > loader.limits.largestSide) {
       Problem(what, "a picture larger than the largest texture: " + Size(result));
       return result;
     }

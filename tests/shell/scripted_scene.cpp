@@ -38,4 +38,3 @@ void SceneStep(DWORD elapsed) {
 
 void SceneRender(void) { Record("SceneRender"); }
 void SceneStop(void) { Record("SceneStop"); }
-void SampleSecond(void) {}
