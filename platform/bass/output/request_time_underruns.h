@@ -1,7 +1,8 @@
-// Whether SDL's device ran dry before it was handed its next piece, judged
-// from when SDL's callback asked for the pieces: SDL reports no underrun.
-#ifndef POMREL_BASS_OUTPUT_DRY_RUN_COUNTER_H
-#define POMREL_BASS_OUTPUT_DRY_RUN_COUNTER_H
+// The underruns of SDL's device told from the times at which SDL's callback
+// asks for pieces: whether the device ran dry before it was handed its next
+// piece. SDL reports no underrun.
+#ifndef POMREL_BASS_OUTPUT_REQUEST_TIME_UNDERRUNS_H
+#define POMREL_BASS_OUTPUT_REQUEST_TIME_UNDERRUNS_H
 
 #include <array>
 #include <cstddef>
@@ -22,14 +23,14 @@
 // creep up by 0.5 %, as a device's clock may run slower and a busy machine
 // asks later. The first piece is given before the device starts, so the
 // clock starts at the second, and the band settles over a second.
-class DryRunCounter {
+class RequestTimeUnderruns {
  public:
   // Forgets the device's history: it starts again with the next piece.
   void Restart() { pieces_ = lastBreak_ = 0; }
 
-  // A piece of `frames` asked for at `seconds` (any steady clock); true when
-  // the device ran dry before it, once for each break.
-  bool Piece(double seconds, size_t frames, int rate);
+  // Takes the request for a piece of `frames` at `seconds` (any steady
+  // clock); true when the device ran dry before it, once for each break.
+  bool UnderrunBefore(double seconds, size_t frames, int rate);
 
  private:
   static constexpr double kSettleSeconds = 1.0;

@@ -1,8 +1,8 @@
-#include "output/dry_run_counter.h"
+#include "output/request_time_underruns.h"
 
 #include <algorithm>
 
-bool DryRunCounter::Piece(double seconds, size_t frames, int rate) {
+bool RequestTimeUnderruns::UnderrunBefore(double seconds, size_t frames, int rate) {
   if (pieces_++ < 1) return false;
   if (pieces_ == 2) {
     start_ = seconds;
