@@ -134,6 +134,14 @@ const Replay kReplays[] = {
     {"pause without a restart", kPulse, 10, {{40, kOn, 2000}}, 1},
     {"pause with a restart", kPulse, 10, {{40, kOn, 2000}}, 0, 0, 0, 40},
     {"break after a restart", kPulse, 15, {{40, kOn, 2000}, {80, kOn, 300}}, 1, 0, 0, 40},
+    {"breaks either side of a restart",
+     kPulse,
+     15,
+     {{20, kOn, 300}, {50, kOn, 2000}, {53, kOn, 300}},
+     2,
+     0,
+     0,
+     50},
 };
 
 void PrintTo(const Replay& replay, std::ostream* out) { *out << replay.name; }
