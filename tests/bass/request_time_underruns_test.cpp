@@ -56,9 +56,9 @@ struct Replay {
 };
 
 // 4096 frames at 44.1 kHz are 92.88 ms. A break shows once the sixteen
-// requests the band spans all come after it; by then the floor has crept by
-// 0.46 ms a piece, so a break of d counts when d - 0.46 ms is at least 5 ms
-// more than the band is wide: over 5.46 ms on a level band, over 18.46 ms on
+// requests the band spans all come after it; the floor has then crept by one
+// piece's 0.46 ms, so a break of d counts when d - 0.46 ms is at least 5 ms
+// more than the band is wide: from 5.46 ms on a level band, from 18.46 ms on
 // PulseAudio's pair 13 ms wide.
 const Replay kReplays[] = {
     {"steady", kDisk, 20, {}, 0},
