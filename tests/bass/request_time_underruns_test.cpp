@@ -116,7 +116,8 @@ const Replay kReplays[] = {
      {{20, 21, 93}, {20, kOn, 307}, {42, 43, 93}, {42, kOn, 307}, {64, 65, 93}, {64, kOn, 307}},
      3},
     // A device that ran dry may wait to fill again and stop a second time:
-    // when that shows within six requests of the break, it is the same one.
+    // when that shows within six requests of the break, it is the same one,
+    // and later it counts when it is itself long enough (not 18 ms here).
     // Steps that widen the band together show only once it holds them all:
     // three 5 requests apart show 15 requests after the break, and count.
     {"stall stumbling at the next request", kPulse, 10, {{50, kOn, 300}, {51, kOn, 30}}, 1},
