@@ -1,7 +1,7 @@
 // The output on SDL's audio: SDL's default device, mixed in SDL's audio callback.
 #include "core/layer_state.h"
 #include "output/audio_output.h"
-#include "output/dry_run_counter.h"
+#include "output/request_time_underruns.h"
 
 #include <SDL.h>
 
@@ -26,7 +26,7 @@ std::atomic<uint32_t> underruns{0};
 // each device (and so each new thread) is opened.
 bool priorityChosen = false;
 
-DryRunCounter dryRuns;
+RequestTimeUnderruns requestTimes;
 
 std::string openFailure;
 
@@ -51,7 +51,7 @@ void SDLCALL FillOutput(void*, Uint8* stream, int length) {
   size_t frames = static_cast<size_t>(length) / 4;
   double seconds = static_cast<double>(SDL_GetPerformanceCounter()) /
                    static_cast<double>(SDL_GetPerformanceFrequency());
-  if (dryRuns.Piece(seconds, frames, outputRate)) underruns.fetch_add(1);
+  if (requestTimes.UnderrunBefore(seconds, frames, outputRate)) underruns.fetch_add(1);
   MixPlayingChannels(reinterpret_cast<int16_t*>(stream), frames);
 }
 
@@ -71,7 +71,7 @@ bool OpenAudioOutput(uint32_t rate) {
   SDL_AudioSpec obtained{};
   priorityChosen = false;
   outputRate = static_cast<int>(rate);
-  dryRuns.Restart();
+  requestTimes.Restart();
   // No changes allowed: SDL converts to whatever the hardware takes.
   output = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (output == 0) {
@@ -95,7 +95,7 @@ void PauseAudioOutput(bool paused) {
   if (!paused) {
     // A pause is no dry run: the count starts again from the resumption.
     SDL_LockAudioDevice(output);
-    dryRuns.Restart();
+    requestTimes.Restart();
     SDL_UnlockAudioDevice(output);
   }
   SDL_PauseAudioDevice(output, paused ? 1 : 0);

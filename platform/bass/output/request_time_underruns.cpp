@@ -1,16 +1,16 @@
-#include "output/dry_run_counter.h"
+#include "output/request_time_underruns.h"
 
 #include <algorithm>
 
-bool DryRunCounter::Piece(double seconds, size_t frames, int rate) {
-  if (pieces_++ < 1) return false;
-  if (pieces_ == 2) {
+bool RequestTimeUnderruns::UnderrunBefore(double seconds, size_t frames, int rate) {
+  if (pieces_++ < kPiecesBeforeStart) return false;
+  if (pieces_ == kPiecesBeforeStart + 1) {
     start_ = seconds;
     delivered_ = 0;
   }
   double ahead = (seconds - start_) * rate - static_cast<double>(delivered_);
   delivered_ += frames;
-  if (pieces_ == 2) recent_.fill(ahead);
+  if (pieces_ == kPiecesBeforeStart + 1) recent_.fill(ahead);
   recent_[pieces_ % recent_.size()] = ahead;
   auto band = std::minmax_element(recent_.begin(), recent_.end());
   double bandFloor = *band.first;
