@@ -14,8 +14,6 @@ ImageLoader::ImageLoader()
 
 ImageLoader::~ImageLoader() { free(pixels); }
 
-void SetProgressCallback(ImageLoader* loader, ProgressFn progress) { loader->progress = progress; }
-
 bool IsUploadedDepth(unsigned int bitsPerPixel) { return bitsPerPixel == 24 || bitsPerPixel == 32; }
 
 bool HoldsUploadablePicture(const ImageLoader* loader) {

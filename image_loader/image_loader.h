@@ -90,7 +90,4 @@ bool HoldsUploadablePicture(const ImageLoader* loader);
 // Loads the count paths that follow (const char*) into textureNames[0..count-1].
 void LoadTextureBatch(ImageLoader* loader, const GLuint* textureNames, int count, ...);
 
-// Installs the callback that the decoders report their progress to, or none.
-void SetProgressCallback(ImageLoader* loader, ProgressFn progress);
-
 #endif

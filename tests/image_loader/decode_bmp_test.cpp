@@ -162,7 +162,7 @@ TEST(DecodeBmp, ShortUnpaddedFileKeepsOnlyWholePixelsAndReportsEveryRow) {
   Bytes cut(whole.begin(), whole.begin() + 54 + 12 + 3 + 2);
   TempFile file(cut);
   ImageLoader loader;
-  SetProgressCallback(&loader, RecordProgress);
+  loader.progress = RecordProgress;
   ResetProgress();
   ReadCapturingLog(&loader, file.path());
   ASSERT_NE(loader.pixels, nullptr);
@@ -187,7 +187,7 @@ TEST(DecodeBmp, PixelOffsetPastTheEndGivesAnAllZeroPicture) {
 TEST(DecodeBmp, ReportsProgressAtTheStartOfEveryRow) {
   TempFile file(PatternBmp(2, 3));
   ImageLoader loader;
-  SetProgressCallback(&loader, RecordProgress);
+  loader.progress = RecordProgress;
   ResetProgress();
   bool recognised = false;
   StdoutOf([&] { recognised = loader.ReadImageFile(file.path(), 6); });

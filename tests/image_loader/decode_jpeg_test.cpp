@@ -34,7 +34,7 @@ TEST_P(DecodeJpegKinds, YieldsThePatternAsRgbBottomUp) {
   const uint32_t width = 13, height = 7;
   TempFile file(PatternJpeg(width, height, c.components, c.progressive));
   ImageLoader loader;
-  SetProgressCallback(&loader, RecordProgress);
+  loader.progress = RecordProgress;
   ResetProgress();
   bool recognised = false;
   EXPECT_EQ(ReadCapturingLog(&loader, file.path(), &recognised), "(jpeg) width: 13, height: 7\n");

@@ -86,7 +86,7 @@ TEST_P(DecodePngTrueColour, YieldsThePatternBottomUp) {
   const PngCase& c = GetParam();
   TempFile file(PatternPng(c.width, c.height, c.channels, c.interlaced));
   ImageLoader loader;
-  SetProgressCallback(&loader, RecordProgress);
+  loader.progress = RecordProgress;
   ResetProgress();
   EXPECT_EQ(ReadCapturingLog(&loader, file.path()),
             "(png) width: " + std::to_string(c.width) + ", height: " + std::to_string(c.height) +
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DecodePngTrueColour,
 TEST(DecodePng, NonInterlacedProgressCountsRows) {
   TempFile file(PatternPng(3, 4, 3));
   ImageLoader loader;
-  SetProgressCallback(&loader, RecordProgress);
+  loader.progress = RecordProgress;
   ResetProgress();
   StdoutOf([&] { loader.ReadImageFile(file.path(), 1); });
   ASSERT_EQ(ProgressCalls().size(), 4u);

@@ -188,7 +188,7 @@ TEST(DecodeTga, ReportsZeroAndHundred) {
   header.height = 2;
   TempFile file(TgaFile(header, TgaPatternPixels(2, 2, 3)));
   ImageLoader loader;
-  SetProgressCallback(&loader, RecordProgress);
+  loader.progress = RecordProgress;
   ResetProgress();
   bool recognised = false;
   StdoutOf([&] { recognised = loader.ReadImageFile(file.path(), 2); });

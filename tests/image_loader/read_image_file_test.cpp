@@ -118,7 +118,7 @@ TEST_F(ReadImageFileTest, DecodersReceiveTheFilesBatchIndex) {
   header.height = 1;
   TempFile file(TgaFile(header, Bytes(3, 1)));
   ImageLoader loader;
-  SetProgressCallback(&loader, RecordProgress);
+  loader.progress = RecordProgress;
   ResetProgress();
   bool recognised = false;
   StdoutOf([&] { recognised = loader.ReadImageFile(file.path(), 4); });
@@ -156,7 +156,7 @@ struct Decoded {
 Decoded DecodeFromFile(const Bytes& content) {
   TempFile file(content);
   ImageLoader loader;
-  SetProgressCallback(&loader, RecordProgress);
+  loader.progress = RecordProgress;
   ResetProgress();
   Decoded d;
   d.log = ReadCapturingLog(&loader, file.path(), &d.recognised);
@@ -168,7 +168,7 @@ Decoded DecodeFromFile(const Bytes& content) {
 
 Decoded DecodeFromMemory(const Bytes& content) {
   ImageLoader loader;
-  SetProgressCallback(&loader, RecordProgress);
+  loader.progress = RecordProgress;
   ResetProgress();
   Decoded d;
   d.log =
