@@ -9,28 +9,35 @@
 # Listed: it defines none of the names in test_only_symbols.txt, beside this
 # script, nor any function the seams' headers (platform/*/testing/*.h,
 # platform/win32/double/*.h) declare. A name counts when it is a symbol of the
-# program (local ones too) or a field of a record its debug information
-# describes.
+# program (local and weak ones too) or a field of a record its debug
+# information describes. This holds the hooks that shipped code does call but
+# that only tests make do anything.
 #
-# Needed: every global function it defines is used by the shipped code. A
-# function is used when an object file linked into one of the shipped
-# programs (the LINK_LINEs, the program's own first) refers to it by a
-# relocation, its own file included; when the compiler inlined it somewhere in
-# the program, as the debug information records; or when it is exported to
-# the shared libraries the program loads (the replaced operators new and
-# delete). The platform's own operations (windows.h, the audio headers in
-# platform/bass/include) and the entry points need no user. So a new hook that
-# only a test calls fails here without being listed. A function only another
-# unused function calls passes until that one is gone.
+# Used: every global function and variable it defines (nm's T, D, B and R) is
+# used by what ships. A definition is used when an object file linked into
+# one of the shipped programs (the LINK_LINEs) refers to it by a relocation,
+# outside the debug information, its own file included (a call to a
+# compiler's clone of it, ".isra.0", ".constprop.0", counts); when the
+# compiler inlined it somewhere in the program, as the debug information
+# records, so that the rule does not change with the optimisation level; or
+# when the program exports it to the shared libraries it loads (the replaced
+# operators new and delete). The platform's own operations (windows.h and the
+# audio headers in platform/bass/include) and the entry points need no user.
+# So a new hook that only a test calls fails here without being listed. Weak
+# definitions (inline functions, templates) are left out: they are only
+# emitted where something uses them. A definition that only another unused
+# one refers to passes until that one is gone.
 #
 # Named: no variable of ours (POMREL_) is named in it.
 #
-# The debug information is needed to see fields and inlined calls: the program
-# must be built with -g (RelWithDebInfo, as scripts/run builds it).
+# The debug information must be there (-g, as RelWithDebInfo builds, which
+# scripts/run uses), or fields and inlined calls cannot be seen; the check
+# says so and fails. Link-time optimisation leaves no code in the object
+# files and makes WinMain local, which the check also reports as a failure.
 #   shipped_symbols.sh PROGRAM SOURCE_ROOT LINK_LINE...
 # A LINK_LINE is a file holding the command that linked a shipped program
-# (CMake's link.txt); its objects and libraries are named relative to the
-# folder above CMakeFiles/.
+# (CMake's link.txt, in CMakeFiles/TARGET.dir/), PROGRAM's among them; its
+# objects and libraries are named relative to the folder above CMakeFiles/.
 set -u
 program="$1"
 root="$2"
@@ -61,6 +68,8 @@ header_names() {
 }
 declare -A declared platform_names
 while IFS= read -r name; do declared["$name"]=1; done < <(shipped_headers | header_names)
+# platform_names is read through all_parts_in's name reference.
+# shellcheck disable=SC2034
 while IFS= read -r name; do platform_names["$name"]=1; done < <(platform_headers | header_names)
 [ "${#declared[@]}" -gt 0 ] || { echo "FAIL: no headers found under $root"; exit 1; }
 
@@ -154,14 +163,16 @@ fields="$(sed -n 's/^field //p' <<<"$dwarf")"
 # The listed names, then the functions the seams' headers declare at file
 # level, qualified by the namespace they are in.
 test_only_names() {
+  local seams
   sed 's/#.*$//; s/[[:space:]]*$//; /^$/d' "$here/test_only_symbols.txt"
-  seam_headers | xargs awk '
+  mapfile -t seams < <(seam_headers)
+  awk '
     /^namespace [A-Za-z_][A-Za-z0-9_]* \{/ { ns = $2 "::"; next }
     /^}  \/\/ namespace/ { ns = ""; next }
     /^(typedef|struct|class|union|enum|using|template|#)/ { next }
     /^[A-Za-z_]/ && match($0, /[A-Za-z_][A-Za-z0-9_]*\(/) {
       print ns substr($0, RSTART, RLENGTH - 1)
-    }'
+    }' "${seams[@]}"
 }
 # A name matches where it stands whole, not as part of a longer name:
 # "ns::Reset" matches "ns::Reset()" and "ns::Reset::Part", not "ns::ResetAll"
@@ -182,7 +193,7 @@ if [ -n "$listed" ]; then
   printf '%s' "$listed"
 fi
 
-# --- Needed
+# --- Used
 # Every symbol the shipped programs' objects relocate against, by its
 # demangled name, with the suffix of a compiler's clone (".isra.0",
 # ".constprop.0", ".cold") taken off: a call to the clone uses the function.
@@ -200,6 +211,9 @@ for line in "${links[@]}"; do
   mapfile -t -O "${#inputs[@]}" inputs < <(link_inputs "$line")
 done
 [ "${#inputs[@]}" -gt 0 ] || { echo "FAIL: no objects in the link lines ${links[*]}"; exit 1; }
+for input in "${inputs[@]}"; do
+  [ -r "$input" ] || { echo "FAIL: cannot read $input, which a link line names"; exit 1; }
+done
 declare -A used
 while IFS= read -r name; do used["$name"]=1; done < <(
   {
@@ -218,7 +232,7 @@ while IFS= read -r symbol; do
   unused+="  $symbol"$'\n'
 done < <(awk '$2 ~ /^[TDBR]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' <<<"$all_symbols" | sort -u)
 if [ -n "$unused" ]; then
-  failed "$program defines global functions that nothing shipped uses:"
+  failed "$program defines global functions or variables that nothing shipped uses:"
   printf '%s' "$unused"
 fi
 
@@ -227,5 +241,5 @@ if strings "$program" | grep -q "POMREL_"; then
   failed "$program names a variable of ours:"
   strings "$program" | grep "POMREL_" | sed 's/^/  /'
 fi
-[ "$status" -eq 0 ] && echo "ok: $program defines what its headers declare, nothing only tests use, and no unused function"
+[ "$status" -eq 0 ] && echo "ok: $program defines what its headers declare, nothing only tests use, and nothing unused"
 exit "$status"
