@@ -11,7 +11,7 @@
 POMREL_BASE_PACKAGES="build-essential cmake pkg-config
   libjpeg62-turbo-dev libpng-dev zlib1g-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-  libsdl2-dev libopenmpt-dev libx11-dev libxrandr-dev
+  libsdl2-dev libopenmpt-dev libx11-dev libxcb1-dev libxrandr-dev
   xvfb xauth xfonts-base imagemagick sox"
 
 # What the Windows program is built with (scripts/build-windows); the Win32

@@ -248,6 +248,61 @@ case_killed() { ended_by_signal KILL; }
 # runs on: xorg
 case_crashed() { ended_by_signal SEGV; }
 
+one_guard_of_this_display() { [ "$(guards_of_this_display | wc -l)" -eq 1 ]; }
+
+# Killed before its first change of the mode, held where it opens its
+# display: its guard, there from its start, was told of no change, so it
+# leaves the screen as another client set it meanwhile, and ends with it.
+# runs on: xorg
+case_killed_before_the_change() {
+  pomrel_preload="$tools/held-display.so"
+  pomrel_env=(HELD_DISPLAY_RELEASE_FILE="$work/release-display")
+  start_pomrel
+  check "its guard runs before it opens its display" eventually 5 one_guard_of_this_display
+  check "the screen still has the desktop's size" screen_is "$desktop"
+  xrandr -s 800x600
+  check "another client has set the screen to 800 x 600" screen_is 800x600
+  kill -KILL "$pid"
+  wait_for_end 5
+  check "it ended by SIGKILL" [ "$exit_status" -eq $((128 + $(kill -l KILL))) ]
+  check "nothing of it is left running" within_ms 1000 nothing_left_running
+  check "the screen keeps the size the other client set" screen_is 800x600
+}
+
+# Runs pomrel under strace with DISPLAY as given ("unset": without it) and
+# says whether it started a guard, which names itself with prctl. A program
+# that runs on once its guard has started (the display of the case's) is
+# ended there.
+started_a_guard() {  # started_a_guard unset|DISPLAY_NAME
+  local trace="$work/guard.trace" display=(DISPLAY="$1") tracer i
+  [ "$1" = unset ] && display=(-u DISPLAY)
+  rm -f "$trace"
+  (cd "$work" && exec env "${display[@]}" "${pomrel_audio[@]}" \
+    strace -f -qq -e trace=execve,prctl -o "$trace" "$pomrel" >/dev/null 2>&1) &
+  tracer=$!
+  for i in $(seq 1 100); do
+    grep -qF 'PR_SET_NAME, "display-guard"' "$trace" 2>/dev/null && break
+    kill -0 "$tracer" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$(head -n 1 "$trace" | cut -d' ' -f1)" 2>/dev/null
+  wait "$tracer"
+  grep -qF 'PR_SET_NAME, "display-guard"' "$trace"
+}
+no_guard_started() { ! started_a_guard "$1"; }
+
+# A program with no screen to guard starts no guard: DISPLAY unset, empty, or
+# naming a display that no server serves. With the case's display it starts
+# one, the control.
+# runs on: xvfb
+case_no_guard_without_a_screen() {
+  check "with DISPLAY=$DISPLAY it starts a guard" started_a_guard "$DISPLAY"
+  local display
+  for display in unset "" :65535; do
+    check "with DISPLAY ${display:-empty} it starts none" no_guard_started "$display"
+  done
+}
+
 # runs on: xvfb wine
 case_toggle() {
   start_pomrel

@@ -140,7 +140,7 @@ bool SwitchDisplaySize(int width, int height) {
   if (!screen.randr) return toDesktop;
   if (toDesktop) {
     bool restored = win32_sdl::SetScreenSize(screen.display, screen.desktop);
-    win32_sdl::TellDisplayGuard(false);
+    win32_sdl::TellDisplayGuard(false, DisplayString(screen.display));
     return restored;
   }
   // The guard knows of the change before it is made, so that an end in the
