@@ -88,11 +88,13 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t length) {
 // A module file cut short loads, and the library says what of it is missing:
 // how far the file goes, how far its headers say it goes, and which of its
 // parts lie beyond. A whole file gets no warning, and each load forgets the
-// warnings of the one before.
+// warnings of the one before. Only a program that asked is told: the
+// presentation's loads do not look for damage.
 TEST(BrokenModulesTest, ALoadedModuleIsNamedWithWhatItsFileLacks) {
   ResetAudioLibrary();
   UseDummyAudio();
   ASSERT_TRUE(BASS_Init(1, 44100, 0, NULL, NULL));
+  BassKeepMusicLoadWarnings(TRUE);
   const std::string modules = std::string(POMREL_TEST_MODULES) + "/";
   const std::vector<uint8_t> velko = ReadBytes(POMREL_PRESENTATION_MODULE);
   const std::vector<uint8_t> symmetriad = ReadBytes(modules + "4th_Symmetriad.it");
@@ -144,6 +146,12 @@ TEST(BrokenModulesTest, ALoadedModuleIsNamedWithWhatItsFileLacks) {
   }
   // A load that fails has no warnings either.
   ASSERT_EQ(BASS_MusicLoad(TRUE, velko.data(), 0, 100, BASS_MUSIC_LOOP, 0), 0u);
+  EXPECT_EQ(LoadWarnings(), std::vector<std::string>());
+  // Nor has a load once the program no longer asks, damaged as the file is.
+  BassKeepMusicLoadWarnings(FALSE);
+  const std::vector<uint8_t> cut = Cut(velko, 3000);
+  ASSERT_NE(BASS_MusicLoad(TRUE, cut.data(), 0, static_cast<DWORD>(cut.size()), BASS_MUSIC_LOOP, 0),
+            0u);
   EXPECT_EQ(LoadWarnings(), std::vector<std::string>());
   ResetAudioLibrary();
 }

@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
                  reason.empty() ? "" : ": ", reason.c_str());
     return 1;
   }
+  BassKeepMusicLoadWarnings(TRUE);
   HMUSIC music = LoadModule(path, name);
   if (music == 0) return 1;
   if (caughtSignal == 0) BASS_ChannelPlay(music, FALSE);

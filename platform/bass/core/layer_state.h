@@ -14,7 +14,6 @@
 
 #include <libopenmpt/libopenmpt.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -46,12 +45,6 @@ struct BassLayerState {
   int32_t outputRate;
   std::map<DWORD, MusicChannel> channels;
   DWORD nextHandle;
-
-  // What the test seams (testing/bass_seams.cpp) steer; as at process start
-  // they change nothing.
-  std::atomic<bool> loadFailureArmed;
-  std::atomic<int> forcedLoadError;
-  std::atomic<DWORD> versionOverride;
 };
 
 BassLayerState& LayerState();

@@ -1,4 +1,6 @@
-// BASS_MusicLoad: a module from a file or from memory, decoded by libopenmpt.
+// BASS_MusicLoad's work: a module from a file or from memory, decoded by
+// libopenmpt.
+#include "core/entry_points.h"
 #include "core/layer_state.h"
 
 #include <bass_load_warnings.h>
@@ -12,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/load_budget.h"
 #include "core/module_damage.h"
+#include "load_budget/load_budget.h"
 
 namespace {
 
@@ -28,13 +30,11 @@ const size_t kLoadBudgetBytes = 256ull * 1024 * 1024;
 const openmpt_module_initial_ctl kLoadControls[] = {{"load.skip_subsongs_init", "1"},
                                                     {nullptr, nullptr}};
 
-// The warnings of the latest load on this thread (bass_load_warnings.h).
+// The warnings of the latest load on this thread (bass_load_warnings.h),
+// kept only once a program asked for them: the presentation does not, and
+// its loads neither read libopenmpt's warnings nor judge the file.
+std::atomic<bool> keepWarnings{false};
 thread_local std::vector<std::string> loadWarnings;
-
-HMUSIC FailLoad(int code) {
-  SetLastBassError(code);
-  return 0;
-}
 
 // What libopenmpt warned of while it loaded the module, one line each, and
 // what the file lacks that libopenmpt does not warn of.
@@ -130,44 +130,48 @@ HMUSIC AddChannel(openmpt_module* module) {
 
 }  // namespace
 
-extern "C" HMUSIC WINAPI BASS_MusicLoad(BOOL mem, const void* file, DWORD offset, DWORD length,
-                                        DWORD flags, DWORD) {
-  BassLayerState& state = LayerState();
+HMUSIC FailMusicLoad(int code) {
   loadWarnings.clear();
-  if (state.loadFailureArmed.exchange(false)) return FailLoad(state.forcedLoadError);
+  SetLastBassError(code);
+  return 0;
+}
+
+HMUSIC LoadMusic(BOOL mem, const void* file, DWORD offset, DWORD length, DWORD flags) {
+  loadWarnings.clear();
   int code = CheckDevice();
-  if (code != BASS_OK) return FailLoad(code);
+  if (code != BASS_OK) return FailMusicLoad(code);
 
   std::vector<unsigned char> fileData;
   const void* data = nullptr;
   size_t size = 0;
   if (mem) {
-    if (length == 0 || file == nullptr) return FailLoad(BASS_ERROR_ILLPARAM);
+    if (length == 0 || file == nullptr) return FailMusicLoad(BASS_ERROR_ILLPARAM);
     data = static_cast<const unsigned char*>(file) + offset;
     size = length;
   } else {
     code = ReadModuleFile(static_cast<const char*>(file), offset, length, fileData);
-    if (code != BASS_OK) return FailLoad(code);
+    if (code != BASS_OK) return FailMusicLoad(code);
     data = fileData.data();
     size = fileData.size();
   }
-  if (size == 0) return FailLoad(BASS_ERROR_FILEFORM);
+  if (size == 0) return FailMusicLoad(BASS_ERROR_FILEFORM);
 
   openmpt_module* module = DecodeModule(data, size, &code);
-  if (module == nullptr) return FailLoad(code);
+  if (module == nullptr) return FailMusicLoad(code);
   if (flags & BASS_MUSIC_LOOP) openmpt_module_set_repeat_count(module, -1);
   HMUSIC handle = 0;
   try {
-    KeepLoadWarnings(module, static_cast<const unsigned char*>(data), size);
+    if (keepWarnings) KeepLoadWarnings(module, static_cast<const unsigned char*>(data), size);
     handle = AddChannel(module);
   } catch (const std::bad_alloc&) {
-    loadWarnings.clear();
     openmpt_module_destroy(module);
-    return FailLoad(BASS_ERROR_MEM);
+    return FailMusicLoad(BASS_ERROR_MEM);
   }
   SetLastBassError(BASS_OK);
   return handle;
 }
+
+extern "C" void WINAPI BassKeepMusicLoadWarnings(BOOL keep) { keepWarnings = keep != FALSE; }
 
 extern "C" const char* WINAPI BassMusicLoadWarning(DWORD index) {
   return index < loadWarnings.size() ? loadWarnings[index].c_str() : nullptr;

@@ -15,10 +15,6 @@ bool OpenAudioOutput(uint32_t rate);
 // Stops the audio thread and closes the output; nothing when none is open.
 void CloseAudioOutput();
 
-// Stops or resumes pulling pieces from the mixer, for programs that mix
-// through MixPlayingChannels themselves.
-void PauseAudioOutput(bool paused);
-
 // Drops what the device still holds to play, where the platform can, so that
 // what the mixer renders next is heard at once: for the first channel to
 // start, while the output has been playing silence.

@@ -2,11 +2,22 @@
 #include "core/layer_state.h"
 #include "output/audio_output.h"
 #include "output/request_time_underruns.h"
+#include "output/sdl_output.h"
 
 #include <SDL.h>
 
 #include <atomic>
 #include <string>
+
+namespace bass_sdl {
+
+SDL_AudioDeviceID output = 0;
+RequestTimeUnderruns requestTimes;
+
+}  // namespace bass_sdl
+
+using bass_sdl::output;
+using bass_sdl::requestTimes;
 
 namespace {
 
@@ -18,15 +29,12 @@ namespace {
 // (docs/benchmarks.md, docs/reliability.md).
 const Uint16 kCallbackFrames = 4096;
 
-SDL_AudioDeviceID output = 0;
 int outputRate = 0;
 std::atomic<uint32_t> underruns{0};
 
 // Set by the output's thread once it runs at its priority; cleared before
 // each device (and so each new thread) is opened.
 bool priorityChosen = false;
-
-RequestTimeUnderruns requestTimes;
 
 std::string openFailure;
 
@@ -88,17 +96,6 @@ void CloseAudioOutput() {
   SDL_CloseAudioDevice(output);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   output = 0;
-}
-
-void PauseAudioOutput(bool paused) {
-  if (output == 0) return;
-  if (!paused) {
-    // A pause is no dry run: the count starts again from the resumption.
-    SDL_LockAudioDevice(output);
-    requestTimes.Restart();
-    SDL_UnlockAudioDevice(output);
-  }
-  SDL_PauseAudioDevice(output, paused ? 1 : 0);
 }
 
 // SDL gives no way to drop what it has handed to the device: at most a piece

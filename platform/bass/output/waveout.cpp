@@ -116,15 +116,6 @@ void CloseAudioOutput() {
   output = nullptr;
 }
 
-void PauseAudioOutput(bool paused) {
-  if (output == nullptr) return;
-  if (paused) {
-    waveOutPause(output->device);
-  } else {
-    waveOutRestart(output->device);
-  }
-}
-
 void RestartAudioOutput() {
   if (output == nullptr) return;
   output->restarting = true;

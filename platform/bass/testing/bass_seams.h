@@ -22,7 +22,8 @@ void BassTestingFailNextMusicLoad(int code);
 void BassTestingPauseOutput(BOOL paused);
 
 // Stops and frees every module, closes the output device and forgets every
-// BASS_Init and armed failure, as at process start. A disk driver's file is
+// BASS_Init and armed failure, and keeps no more load warnings
+// (BassKeepMusicLoadWarnings), as at process start. A disk driver's file is
 // complete afterwards.
 void BassTestingShutdown(void);
 

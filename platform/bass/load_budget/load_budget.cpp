@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "core/load_budget.h"
+#include "load_budget/load_budget.h"
 
 namespace {
 

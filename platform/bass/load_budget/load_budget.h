@@ -7,10 +7,15 @@
 // not, and one that would go past it fails with std::bad_alloc (a nothrow
 // allocation with nullptr). libopenmpt takes some such failures as its
 // out-of-memory error and others as an empty sample; either way the load
-// has gone past its budget, which Exceeded tells. The budget and the
-// operators are in operator_new.cpp.
-#ifndef POMREL_BASS_CORE_LOAD_BUDGET_H
-#define POMREL_BASS_CORE_LOAD_BUDGET_H
+// has gone past its budget, which Exceeded tells.
+//
+// The budget and the operators it is kept by are the library load_budget
+// (load_budget.cpp): they replace operator new and delete for the whole
+// process, so every program that loads modules links it into itself by
+// name. The audio library's loads use LoadBudget, so a program that links
+// the audio library without it does not link.
+#ifndef POMREL_BASS_LOAD_BUDGET_LOAD_BUDGET_H
+#define POMREL_BASS_LOAD_BUDGET_LOAD_BUDGET_H
 
 #include <cstddef>
 
