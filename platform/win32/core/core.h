@@ -72,12 +72,12 @@ struct GlContext {
 struct CoreState {
   // Classes (classes.cpp). A class name's atom is the same for as long as
   // the process lives, however often the class is unregistered and
-  // registered again; atom n is 0xC000 + n and names atomNames[n].
+  // registered again: atomNames[i] has the atom 0xC000 + i.
   std::vector<WindowClass> classes;
   std::vector<std::string> atomNames;
 
-  // Windows by handle (windows.cpp); handles and device contexts are made
-  // from a serial that never repeats.
+  // Windows by handle (windows.cpp); each window's handle and device context
+  // are made from the next serial, so none is used twice.
   std::map<HWND, Window> windows;
   uintptr_t windowSerial = 0;
 
