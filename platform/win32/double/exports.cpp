@@ -4,6 +4,8 @@
 // the core as the real layer does.
 #include <windows.h>
 
+#include <utility>
+
 #include "core/core.h"
 #include "core/operations.h"
 #include "double/call_text.h"
