@@ -7,7 +7,7 @@
 // OpenGL contexts, knows the display modes, shows message boxes, reports
 // input and tells the time. Exactly one backend is linked into a program:
 // platform/win32/sdl (SDL2 on X11) or platform/win32/double (scripted, for
-// tests).
+// tests), each with its exports of the operations (core/operations.h).
 //
 // The core calls these on the thread that owns the windows. A backend
 // reports input only through win32_core::DeliverInput (core/input.h), and
@@ -17,7 +17,6 @@
 
 #include <windows.h>
 
-#include <string>
 #include <vector>
 
 namespace win32_core {
@@ -26,43 +25,6 @@ struct PixelFormat;
 }  // namespace win32_core
 
 namespace win32_backend {
-
-// How a call's arguments read ("0x80000000", "\"pomrel!\"", "NULL"), made only
-// when the backend asks, and the call's main record where it has one: the
-// WNDCLASSEXA, PIXELFORMATDESCRIPTOR, DisplaySettingsCall or
-// WindowCreationCall passed, wglMakeCurrent's HGLRC, ShowCursor's BOOL.
-class CallArguments {
- public:
-  template <typename Describe>
-  explicit CallArguments(const Describe& describe, const void* record = nullptr)
-      : context_(&describe),
-        read_([](const void* context) { return (*static_cast<const Describe*>(context))(); }),
-        record_(record) {}
-  std::vector<std::string> Read() const { return read_(context_); }
-  const void* Record() const { return record_; }
-
- private:
-  const void* context_;
-  std::vector<std::string> (*read_)(const void*);
-  const void* record_;
-};
-
-// The record of a ChangeDisplaySettingsA call.
-struct DisplaySettingsCall {
-  const DEVMODEA* mode;
-  DWORD flags;
-};
-
-// The sizes and styles a CreateWindowExA call asks for (the outer size, before
-// the core limits it to what the screen allows).
-struct WindowCreationCall {
-  DWORD exStyle, style;
-  int x, y, width, height;
-};
-
-// Every operation of the subset passes here first, before it does anything.
-// False makes the operation fail at once with its failure value.
-bool AdmitCall(const char* operation, const CallArguments& arguments);
 
 // The display. OpenDisplay is false when there is no display to put a
 // window on; the others are asked only after it succeeded. The desktop's

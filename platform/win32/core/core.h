@@ -1,15 +1,18 @@
-// The Win32 core's records and the helpers its files share. Backends see the
-// window record (they keep their native window in it) and the pixel format.
+// The Win32 core's records, its state and the helpers its files share.
+// Backends see the window record (they keep their native window in it) and
+// the pixel format.
 #ifndef POMREL_PLATFORM_WIN32_CORE_CORE_H
 #define POMREL_PLATFORM_WIN32_CORE_CORE_H
 
 #include <windows.h>
 
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/backend.h"
-#include "core/call_text.h"
 
 namespace win32_core {
 
@@ -52,6 +55,52 @@ struct Window {
   void* native = nullptr;  // the backend's
 };
 
+struct WindowClass {
+  std::string name;
+  WNDCLASSEXA info;  // with lpszClassName cleared
+};
+
+// An OpenGL context: the backend's, and the window it was made for.
+struct GlContext {
+  void* native;
+  HWND window;
+};
+
+// Everything the core keeps, in one record. A process starts with it
+// default-constructed; the scripted backend assigns a fresh one to start
+// each test as a process starts.
+struct CoreState {
+  // Classes (classes.cpp). A class name's atom is the same for as long as
+  // the process lives, however often the class is unregistered and
+  // registered again: atomNames[i] has the atom 0xC000 + i.
+  std::vector<WindowClass> classes;
+  std::vector<std::string> atomNames;
+
+  // Windows by handle (windows.cpp); each window's handle and device context
+  // are made from the next serial, so none is used twice.
+  std::map<HWND, Window> windows;
+  uintptr_t windowSerial = 0;
+
+  // The thread's queue (message_queue.cpp).
+  std::deque<MSG> queue;
+  bool postedSinceLastLook = false;
+
+  // Pixel formats and contexts (pixel_formats.cpp): format n is formats[n - 1].
+  std::vector<PixelFormat> formats;
+  std::map<HGLRC, GlContext> contexts;
+  HGLRC currentContext = nullptr;
+  HWND currentContextWindow = nullptr;
+  uintptr_t contextSerial = 0;
+
+  // The display mode in force since a successful change, and the cursor's
+  // display counter (display.cpp).
+  bool modeChanged = false;
+  DisplayMode changedMode;
+  int cursorCounter = 0;
+};
+
+extern CoreState state;
+
 // The window with this handle or device context, or null.
 Window* FindWindow(HWND handle);
 Window* FindWindowByDeviceContext(HDC deviceContext);
@@ -80,15 +129,6 @@ void DetachContextFrom(Window* window);
 // the screen is in now: that one, or the desktop's (display.cpp).
 bool ChangedDisplayMode(DisplayMode* mode);
 DisplayMode CurrentDisplayMode();
-
-// Each forgets what its file keeps (classes, windows, messages, formats and
-// contexts, the display mode and cursor counter), so that the scripted backend
-// can start every test as a process starts.
-void ResetClasses();
-void ResetWindows();
-void ResetQueue();
-void ResetGraphics();
-void ResetDisplay();
 
 }  // namespace win32_core
 

@@ -11,13 +11,10 @@
 #include <algorithm>
 
 #include "core/core.h"
+#include "core/operations.h"
 
 namespace win32_core {
 namespace {
-
-bool modeChanged = false;
-DisplayMode changedMode;
-int cursorCounter = 0;
 
 void LeaveFullscreen(Window* window, void*) {
   if (!window->fullscreen) return;
@@ -68,37 +65,20 @@ void FillMode(DEVMODEA* record, const DisplayMode& mode) {
 }  // namespace
 
 bool ChangedDisplayMode(DisplayMode* mode) {
-  if (modeChanged) *mode = changedMode;
-  return modeChanged;
+  if (state.modeChanged) *mode = state.changedMode;
+  return state.modeChanged;
 }
 
-DisplayMode CurrentDisplayMode() { return modeChanged ? changedMode : Desktop(); }
+DisplayMode CurrentDisplayMode() { return state.modeChanged ? state.changedMode : Desktop(); }
 
-void ResetDisplay() {
-  modeChanged = false;
-  changedMode = DisplayMode();
-  cursorCounter = 0;
-}
-
-}  // namespace win32_core
-
-using namespace win32_core;
-using win32_backend::AdmitCall;
-using win32_backend::CallArguments;
-
-extern "C" LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
-  auto describe = [&] { return std::vector<std::string>{ModeText(mode), FormatHex(flags)}; };
-  win32_backend::DisplaySettingsCall call = {mode, flags};
-  if (!AdmitCall("ChangeDisplaySettingsA", CallArguments(describe, &call))) {
-    return DISP_CHANGE_FAILED;
-  }
+LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
   if (mode == nullptr) {
-    if (modeChanged) {
+    if (state.modeChanged) {
       DisplayMode desktop = Desktop();
-      if (changedMode.width != desktop.width || changedMode.height != desktop.height) {
+      if (state.changedMode.width != desktop.width || state.changedMode.height != desktop.height) {
         win32_backend::SwitchDisplaySize(desktop.width, desktop.height);
       }
-      modeChanged = false;
+      state.modeChanged = false;
     }
     ForEachWindow(LeaveFullscreen, nullptr);
     return DISP_CHANGE_SUCCESSFUL;
@@ -121,16 +101,12 @@ extern "C" LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
       !win32_backend::SwitchDisplaySize(wanted.width, wanted.height)) {
     return DISP_CHANGE_FAILED;
   }
-  changedMode = wanted;
-  modeChanged = true;
+  state.changedMode = wanted;
+  state.modeChanged = true;
   return DISP_CHANGE_SUCCESSFUL;
 }
 
-extern "C" BOOL WINAPI EnumDisplaySettingsA(LPCSTR deviceName, DWORD modeNumber, DEVMODEA* mode) {
-  auto describe = [&] {
-    return std::vector<std::string>{Quote(deviceName), FormatHex(modeNumber), FormatPointer(mode)};
-  };
-  if (!AdmitCall("EnumDisplaySettingsA", CallArguments(describe))) return FALSE;
+BOOL EnumDisplaySettingsA(LPCSTR deviceName, DWORD modeNumber, DEVMODEA* mode) {
   if (deviceName != nullptr || mode == nullptr || !win32_backend::OpenDisplay()) return FALSE;
   DisplayMode desktop = Desktop();
   if (modeNumber == ENUM_CURRENT_SETTINGS || modeNumber == ENUM_REGISTRY_SETTINGS) {
@@ -149,10 +125,10 @@ extern "C" BOOL WINAPI EnumDisplaySettingsA(LPCSTR deviceName, DWORD modeNumber,
   return TRUE;
 }
 
-extern "C" int WINAPI ShowCursor(BOOL show) {
-  auto describe = [&] { return std::vector<std::string>{Number(show)}; };
-  if (!AdmitCall("ShowCursor", CallArguments(describe, &show))) return cursorCounter;
-  cursorCounter += show ? 1 : -1;
-  win32_backend::SetPointerVisible(cursorCounter >= 0);
-  return cursorCounter;
+int ShowCursor(BOOL show) {
+  state.cursorCounter += show ? 1 : -1;
+  win32_backend::SetPointerVisible(state.cursorCounter >= 0);
+  return state.cursorCounter;
 }
+
+}  // namespace win32_core

@@ -6,12 +6,10 @@
 
 #include "core/core.h"
 #include "core/input.h"
+#include "core/operations.h"
 
 namespace win32_core {
 namespace {
-
-std::deque<MSG> queue;
-bool postedSinceLastLook = false;
 
 // The window filter that takes only messages posted to no window.
 const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
@@ -28,6 +26,7 @@ bool Matches(const MSG& message, HWND filter, UINT filterMin, UINT filterMax) {
 
 // Copies the first message the filter takes into msg, removing it with PM_REMOVE.
 bool TakeFirstMatch(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  std::deque<MSG>& queue = state.queue;
   for (auto it = queue.begin(); it != queue.end(); ++it) {
     if (!Matches(*it, filter, filterMin, filterMax)) continue;
     *msg = *it;
@@ -58,19 +57,15 @@ void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   entry.wParam = wParam;
   entry.lParam = lParam;
   entry.time = win32_backend::TickCount();
-  queue.push_back(entry);
-  postedSinceLastLook = true;
+  state.queue.push_back(entry);
+  state.postedSinceLastLook = true;
 }
 
 void DiscardMessagesFor(HWND window) {
+  std::deque<MSG>& queue = state.queue;
   for (auto it = queue.begin(); it != queue.end();) {
     it = it->hwnd == window ? queue.erase(it) : it + 1;
   }
-}
-
-void ResetQueue() {
-  queue.clear();
-  postedSinceLastLook = false;
 }
 
 void DeliverInput(const Input& input) {
@@ -111,73 +106,45 @@ void DeliverInput(const Input& input) {
   }
 }
 
-}  // namespace win32_core
-
-using namespace win32_core;
-using win32_backend::AdmitCall;
-using win32_backend::CallArguments;
-
-extern "C" BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto describe = [&] {
-    return std::vector<std::string>{FormatPointer(window), FormatHex(message), FormatHex(wParam),
-                                    FormatHex(static_cast<uint64_t>(lParam))};
-  };
-  if (!AdmitCall("PostMessageA", CallArguments(describe))) return FALSE;
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window != nullptr && FindWindow(window) == nullptr) return FALSE;
   Post(window, message, wParam, lParam);
   return TRUE;
 }
 
-extern "C" BOOL WINAPI PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax,
-                                    UINT removeFlags) {
-  auto describe = [&] {
-    return std::vector<std::string>{FormatPointer(window), FormatHex(filterMin),
-                                    FormatHex(filterMax), FormatHex(removeFlags)};
-  };
-  if (!AdmitCall("PeekMessageA", CallArguments(describe)) || msg == nullptr) return FALSE;
+BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  if (msg == nullptr) return FALSE;
   if (window != nullptr && window != kThreadMessagesOnly && FindWindow(window) == nullptr) {
     return FALSE;
   }
   win32_backend::PumpInput();
-  postedSinceLastLook = false;
+  state.postedSinceLastLook = false;
   return TakeFirstMatch(msg, window, filterMin, filterMax, removeFlags) ? TRUE : FALSE;
 }
 
-extern "C" LRESULT WINAPI DispatchMessageA(const MSG* msg) {
-  auto describe = [&] {
-    if (msg == nullptr) return std::vector<std::string>{"NULL"};
-    return std::vector<std::string>{FormatPointer(msg->hwnd), FormatHex(msg->message),
-                                    FormatHex(msg->wParam),
-                                    FormatHex(static_cast<uint64_t>(msg->lParam))};
-  };
-  if (!AdmitCall("DispatchMessageA", CallArguments(describe)) || msg == nullptr) return 0;
-  if (msg->hwnd == nullptr) return 0;
+LRESULT DispatchMessageA(const MSG* msg) {
+  if (msg == nullptr || msg->hwnd == nullptr) return 0;
   return Send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 // Returns at once when a message was posted since the queue was last looked
 // at; otherwise when input arrives.
-extern "C" BOOL WINAPI WaitMessage(void) {
-  auto describe = [] { return std::vector<std::string>{}; };
-  if (!AdmitCall("WaitMessage", CallArguments(describe))) return FALSE;
-  if (postedSinceLastLook) {
-    postedSinceLastLook = false;
+BOOL WaitMessage() {
+  if (state.postedSinceLastLook) {
+    state.postedSinceLastLook = false;
     return TRUE;
   }
   return win32_backend::WaitForInput() ? TRUE : FALSE;
 }
 
-extern "C" LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto describe = [&] {
-    return std::vector<std::string>{FormatPointer(window), FormatHex(message), FormatHex(wParam),
-                                    FormatHex(static_cast<uint64_t>(lParam))};
-  };
-  if (!AdmitCall("DefWindowProcA", CallArguments(describe))) return 0;
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) Send(window, WM_CLOSE, 0, 0);
       return 0;
-    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_CLOSE: ::DestroyWindow(window); return 0;
     default: return 0;
   }
 }
+
+}  // namespace win32_core

@@ -1,15 +1,11 @@
 // Windows: creation with the messages it sends, destruction, showing, the
 // frame, user data and the device context.
-#include <map>
-
 #include "core/core.h"
 #include "core/frame.h"
+#include "core/operations.h"
 
 namespace win32_core {
 namespace {
-
-std::map<HWND, Window> windows;
-uintptr_t windowSerial = 0;
 
 template <typename Handle>
 Handle MakeHandle(uintptr_t base, uintptr_t serial) {
@@ -50,20 +46,20 @@ bool SizedAtCreation(DWORD style) { return (style & (WS_POPUP | WS_CHILD)) != 0;
 }  // namespace
 
 Window* FindWindow(HWND handle) {
-  auto found = windows.find(handle);
-  return found == windows.end() ? nullptr : &found->second;
+  auto found = state.windows.find(handle);
+  return found == state.windows.end() ? nullptr : &found->second;
 }
 
 Window* FindWindowByDeviceContext(HDC deviceContext) {
   if (deviceContext == nullptr) return nullptr;
-  for (auto& entry : windows) {
+  for (auto& entry : state.windows) {
     if (entry.second.deviceContext == deviceContext) return &entry.second;
   }
   return nullptr;
 }
 
 bool ClassHasWindows(const std::string& className) {
-  for (auto& entry : windows) {
+  for (auto& entry : state.windows) {
     if (entry.second.className == className) return true;
   }
   return false;
@@ -82,50 +78,19 @@ void SendSize(HWND window, WPARAM kind) {
   Send(window, WM_SIZE, kind, size);
 }
 
-void ResetWindows() {
-  for (auto& entry : windows) win32_backend::ReleaseWindow(&entry.second);
-  windows.clear();
-}
-
 void ForEachWindow(void (*visit)(Window* window, void* context), void* context) {
-  for (auto& entry : windows) visit(&entry.second, context);
+  for (auto& entry : state.windows) visit(&entry.second, context);
 }
 
-}  // namespace win32_core
-
-using namespace win32_core;
-using win32_backend::AdmitCall;
-using win32_backend::CallArguments;
-
-extern "C" BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
-  auto describe = [&] {
-    return std::vector<std::string>{RectText(rect), FormatHex(style), Number(menu),
-                                    FormatHex(exStyle)};
-  };
-  if (!AdmitCall("AdjustWindowRectEx", CallArguments(describe)) || rect == nullptr) return FALSE;
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD) {
+  if (rect == nullptr) return FALSE;
   win32_frame::GrowByFrame(rect, style, menu);
   return TRUE;
 }
 
-extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName,
-                                       DWORD style, int x, int y, int width, int height,
-                                       HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-  auto describe = [&] {
-    return std::vector<std::string>{FormatHex(exStyle),
-                                    Quote(className),
-                                    Quote(windowName),
-                                    FormatHex(style),
-                                    Number(x),
-                                    Number(y),
-                                    Number(width),
-                                    Number(height),
-                                    FormatPointer(parent),
-                                    FormatPointer(menu),
-                                    FormatPointer(instance),
-                                    FormatPointer(param)};
-  };
-  win32_backend::WindowCreationCall call = {exStyle, style, x, y, width, height};
-  if (!AdmitCall("CreateWindowExA", CallArguments(describe, &call))) return nullptr;
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                     LPVOID param) {
   std::string canonicalClass;
   WNDPROC procedure = FindClassProcedure(className, &canonicalClass);
   if (procedure == nullptr || !win32_backend::OpenDisplay()) return nullptr;
@@ -135,11 +100,11 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
   win32_frame::ClampToLargestTrackingSize(style, screen.width, screen.height, &outerWidth,
                                           &outerHeight);
 
-  ++windowSerial;
-  HWND handle = MakeHandle<HWND>(0x10000, windowSerial);
-  Window& record = windows[handle];
+  ++state.windowSerial;
+  HWND handle = MakeHandle<HWND>(0x10000, state.windowSerial);
+  Window& record = state.windows[handle];
   record.handle = handle;
-  record.deviceContext = MakeHandle<HDC>(0x20000, windowSerial);
+  record.deviceContext = MakeHandle<HDC>(0x20000, state.windowSerial);
   record.procedure = procedure;
   record.className = canonicalClass;
   record.title = windowName != nullptr ? windowName : "";
@@ -162,33 +127,28 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
   CREATESTRUCTA creation = CreationRecord(exStyle, className, windowName, style, x, y, outerWidth,
                                           outerHeight, parent, menu, instance, param);
   if (Send(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&creation)) == -1) {
-    DestroyWindow(handle);
+    ::DestroyWindow(handle);
     return nullptr;
   }
   if (SizedAtCreation(style)) SendSize(handle, SIZE_RESTORED);
   if (FindWindow(handle) == nullptr) return nullptr;  // the procedure destroyed it
-  if (style & WS_VISIBLE) ShowWindow(handle, SW_SHOW);
+  if (style & WS_VISIBLE) ::ShowWindow(handle, SW_SHOW);
   return handle;
 }
 
-extern "C" BOOL WINAPI DestroyWindow(HWND window) {
-  auto describe = [&] { return std::vector<std::string>{FormatPointer(window)}; };
-  if (!AdmitCall("DestroyWindow", CallArguments(describe)) || FindWindow(window) == nullptr) {
-    return FALSE;
-  }
+BOOL DestroyWindow(HWND window) {
+  if (FindWindow(window) == nullptr) return FALSE;
   Send(window, WM_DESTROY, 0, 0);
   Window* record = FindWindow(window);
   if (record == nullptr) return TRUE;  // destroyed again from inside WM_DESTROY
   DetachContextFrom(record);
   win32_backend::ReleaseWindow(record);
   DiscardMessagesFor(window);
-  windows.erase(window);
+  state.windows.erase(window);
   return TRUE;
 }
 
-extern "C" BOOL WINAPI ShowWindow(HWND window, int command) {
-  auto describe = [&] { return std::vector<std::string>{FormatPointer(window), Number(command)}; };
-  if (!AdmitCall("ShowWindow", CallArguments(describe))) return FALSE;
+BOOL ShowWindow(HWND window, int command) {
   Window* record = FindWindow(window);
   if (record == nullptr) return FALSE;
   BOOL wasVisible = record->shown ? TRUE : FALSE;
@@ -223,12 +183,7 @@ extern "C" BOOL WINAPI ShowWindow(HWND window, int command) {
   return wasVisible;
 }
 
-extern "C" LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
-  auto describe = [&] {
-    return std::vector<std::string>{FormatPointer(window), Number(index),
-                                    FormatHex(static_cast<uint64_t>(value))};
-  };
-  if (!AdmitCall("SetWindowLongPtrA", CallArguments(describe))) return 0;
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
   Window* record = FindWindow(window);
   if (record == nullptr || index != GWLP_USERDATA) return 0;
   LONG_PTR previous = record->userData;
@@ -236,31 +191,25 @@ extern "C" LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR va
   return previous;
 }
 
-extern "C" LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index) {
-  auto describe = [&] { return std::vector<std::string>{FormatPointer(window), Number(index)}; };
-  if (!AdmitCall("GetWindowLongPtrA", CallArguments(describe))) return 0;
+LONG_PTR GetWindowLongPtrA(HWND window, int index) {
   Window* record = FindWindow(window);
   if (record == nullptr || index != GWLP_USERDATA) return 0;
   return record->userData;
 }
 
 // Every window keeps its own device context for its whole life (CS_OWNDC).
-extern "C" HDC WINAPI GetDC(HWND window) {
-  auto describe = [&] { return std::vector<std::string>{FormatPointer(window)}; };
-  if (!AdmitCall("GetDC", CallArguments(describe))) return nullptr;
+HDC GetDC(HWND window) {
   Window* record = FindWindow(window);
   if (record == nullptr) return nullptr;
   ++record->deviceContextsHeld;
   return record->deviceContext;
 }
 
-extern "C" int WINAPI ReleaseDC(HWND window, HDC deviceContext) {
-  auto describe = [&] {
-    return std::vector<std::string>{FormatPointer(window), FormatPointer(deviceContext)};
-  };
-  if (!AdmitCall("ReleaseDC", CallArguments(describe))) return 0;
+int ReleaseDC(HWND window, HDC deviceContext) {
   Window* record = FindWindow(window);
   if (record == nullptr || record->deviceContext != deviceContext) return 0;
   if (record->deviceContextsHeld > 0) --record->deviceContextsHeld;
   return 1;
 }
+
+}  // namespace win32_core

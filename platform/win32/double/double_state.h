@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "core/backend.h"
 #include "double/win32_double.h"
 
 namespace win32_double {
+
+// The sizes and styles a CreateWindowExA call asks for (the outer size, before
+// the core limits it to what the screen allows).
+struct WindowCreationCall {
+  DWORD exStyle, style;
+  int x, y, width, height;
+};
 
 struct State {
   std::vector<Call> calls;
@@ -21,9 +27,9 @@ struct State {
   DWORD ticks = 0;
   SYSTEMTIME clock = {};
   std::vector<Mode> modes;
-  ScreenSize screen = {800, 600};      // what the display's screen has been switched to
-  std::vector<WindowSummary> windows;  // every window made, in creation order
-  win32_backend::WindowCreationCall lastCreation = {};  // what the window being made asked for
+  ScreenSize screen = {800, 600};        // what the display's screen has been switched to
+  std::vector<WindowSummary> windows;    // every window made, in creation order
+  WindowCreationCall lastCreation = {};  // what the window being made asked for
   int liveContexts = 0;
   HGLRC requestedContext = nullptr;  // named by the last wglMakeCurrent let through
   HGLRC currentContext = nullptr;
@@ -39,6 +45,11 @@ struct State {
 };
 
 State& S();
+
+// Every operation passes here first, before it does anything: records the
+// call with its arguments, runs the hook and tells whether the call goes
+// ahead. False makes the operation fail at once with its failure value.
+bool AdmitCall(const char* operation, std::vector<std::string> args);
 
 }  // namespace win32_double
 

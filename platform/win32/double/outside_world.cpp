@@ -110,7 +110,7 @@ void SetPointerVisible(bool) {}
 
 void AttachWindow(win32_core::Window* window) {
   win32_double::State& s = S();
-  const WindowCreationCall& asked = s.lastCreation;
+  const win32_double::WindowCreationCall& asked = s.lastCreation;
   s.windows.push_back(win32_double::WindowSummary{window->handle, asked.exStyle, asked.style,
                                                   asked.x, asked.y, asked.width, asked.height,
                                                   true});

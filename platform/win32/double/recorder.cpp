@@ -2,38 +2,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/backend.h"
-#include "core/call_text.h"
 #include "core/core.h"
 #include "double/double_state.h"
 
 namespace win32_double {
 namespace {
-
-// Keeps copies of the records the tests look at afterwards.
-void KeepRecord(const char* name, const void* record) {
-  State& s = S();
-  std::string operation = name;
-  if (operation == "RegisterClassExA") {
-    const WNDCLASSEXA* windowClass = static_cast<const WNDCLASSEXA*>(record);
-    s.lastClass = *windowClass;
-    s.lastClassName = windowClass->lpszClassName != nullptr ? windowClass->lpszClassName : "";
-    s.lastClass.lpszClassName = s.lastClassName.c_str();
-  } else if (operation == "ChoosePixelFormat") {
-    s.lastPixelFormat = *static_cast<const PIXELFORMATDESCRIPTOR*>(record);
-  } else if (operation == "CreateWindowExA") {
-    s.lastCreation = *static_cast<const win32_backend::WindowCreationCall*>(record);
-  } else if (operation == "wglMakeCurrent") {
-    s.requestedContext = *static_cast<const HGLRC*>(record);
-  } else if (operation == "ShowCursor") {
-    s.cursorCounter += *static_cast<const BOOL*>(record) ? 1 : -1;
-  } else if (operation == "ChangeDisplaySettingsA") {
-    const auto* call = static_cast<const win32_backend::DisplaySettingsCall*>(record);
-    if (call->mode == nullptr) return;
-    s.lastMode = *call->mode;
-    s.lastFlags = call->flags;
-  }
-}
 
 // Whether the call is to fail, counting down scripted failures.
 bool ScriptedToFail(const char* name) {
@@ -56,12 +29,27 @@ State& S() {
   return state;
 }
 
+bool AdmitCall(const char* operation, std::vector<std::string> args) {
+  State& s = S();
+  s.calls.push_back(Call{operation, std::move(args)});
+  if (s.calls.size() > s.callLimit) {
+    std::fprintf(stderr, "win32_double: more than %zu calls (last: %s); the loop does not end\n",
+                 s.callLimit, operation);
+    std::abort();
+  }
+  if (s.onCall && !s.inHook) {
+    s.inHook = true;
+    Call copy = s.calls.back();  // the hook may record calls of its own
+    s.onCall(copy);
+    s.inHook = false;
+  }
+  return !ScriptedToFail(operation);
+}
+
+// The core forgets everything with its record; what the double's backend
+// was told of its windows and contexts goes with the double's own.
 void Reset() {
-  win32_core::ResetGraphics();
-  win32_core::ResetWindows();
-  win32_core::ResetQueue();
-  win32_core::ResetClasses();
-  win32_core::ResetDisplay();
+  win32_core::state = win32_core::CoreState();
   State& s = S();
   s = State();
   s.clock.wYear = 2026;
@@ -118,9 +106,6 @@ HGLRC CurrentContext() { return S().currentContext; }
 
 std::vector<WindowSummary> Windows() { return S().windows; }
 
-std::string FormatPointer(const void* pointer) { return win32_core::FormatPointer(pointer); }
-std::string FormatHex(uint64_t value) { return win32_core::FormatHex(value); }
-
 // Static construction sets the defaults, so a test that never calls Reset
 // still sees the documented starting state.
 namespace {
@@ -138,27 +123,3 @@ struct InitialReset {
 }  // namespace
 
 }  // namespace win32_double
-
-namespace win32_backend {
-
-bool AdmitCall(const char* operation, const CallArguments& arguments) {
-  using win32_double::S;
-  win32_double::State& s = S();
-  s.calls.push_back(win32_double::Call{operation, arguments.Read()});
-  if (s.calls.size() > s.callLimit) {
-    std::fprintf(stderr, "win32_double: more than %zu calls (last: %s); the loop does not end\n",
-                 s.callLimit, operation);
-    std::abort();
-  }
-  if (s.onCall && !s.inHook) {
-    s.inHook = true;
-    win32_double::Call copy = s.calls.back();  // the hook may record calls of its own
-    s.onCall(copy);
-    s.inHook = false;
-  }
-  if (win32_double::ScriptedToFail(operation)) return false;
-  if (arguments.Record() != nullptr) win32_double::KeepRecord(operation, arguments.Record());
-  return true;
-}
-
-}  // namespace win32_backend

@@ -1,6 +1,6 @@
 // SDL's video: started lazily and never stopped (SDL is shared with the
 // audio library, so only the subsystems this backend needs are started), and
-// the pointer. Every call is let through.
+// the pointer.
 #include "sdl_backend.h"
 #include "x11_errors.h"
 
@@ -42,8 +42,6 @@ void ApplyPointerVisibility() {
 }  // namespace win32_sdl
 
 namespace win32_backend {
-
-bool AdmitCall(const char*, const CallArguments&) { return true; }
 
 bool OpenDisplay() { return win32_sdl::EnsureVideo(); }
 

@@ -1,9 +1,9 @@
-#include "core/call_text.h"
+#include "double/call_text.h"
 
 #include <cinttypes>
 #include <cstdio>
 
-namespace win32_core {
+namespace win32_double {
 
 std::string FormatHex(uint64_t value) {
   char text[32];
@@ -54,4 +54,20 @@ std::string ModeText(const DEVMODEA* mode) {
          " bits=" + Number(mode->dmBitsPerPel) + " frequency=" + Number(mode->dmDisplayFrequency);
 }
 
-}  // namespace win32_core
+std::vector<std::string> ClassText(const WNDCLASSEXA* windowClass) {
+  if (windowClass == nullptr) return {"NULL"};
+  return {Number(windowClass->cbSize),
+          FormatHex(windowClass->style),
+          FormatPointer(reinterpret_cast<const void*>(windowClass->lpfnWndProc)),
+          Number(windowClass->cbClsExtra),
+          Number(windowClass->cbWndExtra),
+          FormatPointer(windowClass->hInstance),
+          FormatPointer(windowClass->hIcon),
+          FormatPointer(windowClass->hCursor),
+          FormatPointer(windowClass->hbrBackground),
+          Quote(windowClass->lpszMenuName),
+          Quote(windowClass->lpszClassName),
+          FormatPointer(windowClass->hIconSm)};
+}
+
+}  // namespace win32_double
