@@ -136,7 +136,8 @@ stream_breaks_ms() {
 # server may also write the late sound over so short a break before its
 # monitor records it. A break shorter than 20 ms is no stall either: the
 # server fills so little before the monitor records it, and the output, whose
-# requests vary by about as much, does not count it. Sets every_break (how many breaks), stream_breaks (how
+# requests vary by about as much, does not count it. Sets every_break (how
+# many breaks), long_breaks (how many of 20 ms or more), stream_breaks (how
 # many stalls), breaks_unrecorded (stalls that the recording does not show)
 # and recorder_gaps (dropouts where the stream played on: the recorder's, not
 # the player's).
@@ -153,9 +154,10 @@ judge_the_sound() {
       for (k = 1; k <= n; ++k) for (l = 1; l <= nd; ++l) if (D[l] - B[k] - s <= 50 && B[k] + s - D[l] <= 50) ++met
       if (met > best) { best = met; shift = s }
     }
-    unrecorded = ""; gaps = ""; stalls = 0; stumbles = ""; short = ""
+    unrecorded = ""; gaps = ""; stalls = 0; stumbles = ""; short = ""; long = 0
     E[0] = 0
     for (k = 1; k <= n; ++k) {
+      if (E[k] - B[k] >= 20) ++long
       if (B[k] - E[k - 1] < 500) { stumbles = stumbles " " B[k]; continue }
       if (E[k] - B[k] < 20) { short = short " " B[k]; continue }
       ++stalls
@@ -163,8 +165,9 @@ judge_the_sound() {
       if (!m) unrecorded = unrecorded " " B[k]
     }
     for (l = 1; l <= nd; ++l) { m = 0; for (k = 1; k <= n; ++k) if (D[l] - B[k] - shift <= 50 && B[k] + shift - D[l] <= 50) m = 1; if (!m) gaps = gaps " " D[l] }
-    printf "%d|%d|%d|%s|%s|%s|%s\n", n, stalls, shift, unrecorded, gaps, stumbles, short }')"
-  IFS='|' read -r every_break stream_breaks shift breaks_unrecorded recorder_gaps stumbles short_breaks <<<"$verdict"
+    printf "%d|%d|%d|%s|%s|%s|%s|%d\n", n, stalls, shift, unrecorded, gaps, stumbles, short, long }')"
+  IFS='|' read -r every_break stream_breaks shift breaks_unrecorded recorder_gaps stumbles short_breaks \
+    long_breaks <<<"$verdict"
   echo "  the stream broke ${breaks:+at $breaks }(ms after it first played, from and to); the recording's dropouts begin at ${dropouts:-no time} (ms, laid over the stream's at +$shift)"
   [ -z "$stumbles" ] || echo "  breaks within half a second of the stream playing, first or again:$stumbles"
   [ -z "$short_breaks" ] || echo "  breaks shorter than 20 ms, no stall:$short_breaks"
@@ -172,10 +175,13 @@ judge_the_sound() {
   [ -z "$recorder_gaps" ] || echo "  dropouts where the stream played on, the recorder's:$recorder_gaps"
 }
 
-# The tune as it reached the sink, without a break of the player's.
+# The tune as it reached the sink, without a break of the player's: none of
+# 20 ms or more in the server's log (a shorter one the server fills before
+# its monitor records it, as above), and no dropout in the recording that is
+# not the recorder's.
 no_break_of_the_player() {  # no_break_of_the_player [WHERE]
   judge_the_sound
-  check "the stream never ran dry${1:+ $1}" [ "$every_break" -eq 0 ]
+  check "the stream never ran dry for 20 ms or more${1:+ $1}" [ "$long_breaks" -eq 0 ]
   check "the recording has no dropout of the player's${1:+ $1}" \
     [ "$(recording_value dropouts)" -eq "$(echo $recorder_gaps | wc -w)" ]
 }
