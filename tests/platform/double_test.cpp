@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recording_procedure.h"
@@ -244,6 +245,40 @@ TEST_F(DoubleTest, InputArrivesAtTheNextPeekForTheNewestWindow) {
   EXPECT_TRUE(WaitMessage());
   ASSERT_TRUE(PeekMessageA(&msg, older, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_ESCAPE));
+}
+
+// What the display reports of a 640 x 480 pop-up's size and state reaches it
+// as WM_SIZE only where something changed.
+struct SizeInputCase {
+  const char* name;
+  std::vector<std::pair<WPARAM, LPARAM>> reported;  // WM_SIZE's kind and client size
+  std::vector<WPARAM> sent;                         // the kinds of the WM_SIZE sent
+};
+
+TEST_F(DoubleTest, SizeInputIsSentOnlyWhenItChangesSomething) {
+  const LPARAM same = MAKELPARAM(640, 480), other = MAKELPARAM(300, 200);
+  const SizeInputCase cases[] = {
+      {"the same size", {{SIZE_RESTORED, same}}, {}},
+      {"another size", {{SIZE_RESTORED, other}}, {SIZE_RESTORED}},
+      {"minimised twice", {{SIZE_MINIMIZED, 0}, {SIZE_MINIMIZED, 0}}, {SIZE_MINIMIZED}},
+      {"minimised and restored",
+       {{SIZE_MINIMIZED, 0}, {SIZE_RESTORED, same}},
+       {SIZE_MINIMIZED, SIZE_RESTORED}},
+      {"maximised twice", {{SIZE_MAXIMIZED, same}, {SIZE_MAXIMIZED, same}}, {SIZE_MAXIMIZED}},
+  };
+  for (const SizeInputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    win32_double::Reset();
+    HWND window = MakeWindow(WS_POPUP, 640, 480);
+    ReceivedMessages().clear();
+    for (const auto& report : c.reported)
+      win32_double::PostInput(WM_SIZE, report.first, report.second);
+    MSG msg;
+    PeekMessageA(&msg, window, 0, 0, PM_REMOVE);
+    std::vector<WPARAM> sent;
+    for (const Received& size : ReceivedOf(WM_SIZE)) sent.push_back(size.wParam);
+    EXPECT_EQ(sent, c.sent);
+  }
 }
 
 TEST_F(DoubleTest, ModelsDisplayModesContextsDeviceContextsAndTheCursor) {
