@@ -316,7 +316,11 @@ TEST_F(DoubleTest, ModelsDisplayModesContextsDeviceContextsAndTheCursor) {
   int format = ChoosePixelFormat(deviceContext, &request);
   EXPECT_EQ(win32_double::LastPixelFormatRequest().cColorBits, 16);
   EXPECT_EQ(wglCreateContext(deviceContext), nullptr);  // no pixel format yet
+  EXPECT_FALSE(SwapBuffers(deviceContext));
   ASSERT_TRUE(SetPixelFormat(deviceContext, format, &request));
+  PIXELFORMATDESCRIPTOR deeper = OpenGlRequest(24);
+  EXPECT_FALSE(SetPixelFormat(deviceContext, ChoosePixelFormat(deviceContext, &deeper), &deeper))
+      << "a window takes its format once";
   HGLRC context = wglCreateContext(deviceContext);
   EXPECT_EQ(win32_double::LiveContexts(), 1);
   EXPECT_EQ(win32_double::CurrentContext(), nullptr);
@@ -327,6 +331,19 @@ TEST_F(DoubleTest, ModelsDisplayModesContextsDeviceContextsAndTheCursor) {
   EXPECT_TRUE(wglDeleteContext(context));
   EXPECT_FALSE(wglDeleteContext(context));
   EXPECT_EQ(win32_double::LiveContexts(), 0);
+  // Deleting the current context, or destroying its window, leaves none current.
+  context = wglCreateContext(deviceContext);
+  ASSERT_TRUE(wglMakeCurrent(deviceContext, context));
+  EXPECT_TRUE(wglDeleteContext(context));
+  EXPECT_EQ(win32_double::CurrentContext(), nullptr);
+  HWND doomed = MakeWindow();
+  HDC doomedContext = GetDC(doomed);
+  ASSERT_TRUE(SetPixelFormat(doomedContext, format, &request));
+  context = wglCreateContext(doomedContext);
+  ASSERT_TRUE(wglMakeCurrent(doomedContext, context));
+  ASSERT_TRUE(DestroyWindow(doomed));
+  EXPECT_EQ(win32_double::CurrentContext(), nullptr);
+  EXPECT_TRUE(wglDeleteContext(context));
   EXPECT_EQ(ReleaseDC(window, deviceContext), 1);
   EXPECT_EQ(win32_double::LiveDeviceContexts(), 0);
 
@@ -370,6 +387,10 @@ TEST_F(DoubleTest, ChoosePixelFormatServesOnlyOpenGlWindowsOfTrueColour) {
   PIXELFORMATDESCRIPTOR request = OpenGlRequest(16);
   PIXELFORMATDESCRIPTOR deeper = OpenGlRequest(24);
   EXPECT_NE(ChoosePixelFormat(deviceContext, &request), ChoosePixelFormat(deviceContext, &deeper));
+  PIXELFORMATDESCRIPTOR deeperDepth = OpenGlRequest(16);
+  deeperDepth.cDepthBits = 24;
+  EXPECT_NE(ChoosePixelFormat(deviceContext, &request),
+            ChoosePixelFormat(deviceContext, &deeperDepth));
   EXPECT_EQ(ChoosePixelFormat(nullptr, &request), 0);
   EXPECT_FALSE(SetPixelFormat(deviceContext, 999, &request));
   EXPECT_EQ(wglCreateContext(deviceContext), nullptr);  // no pixel format yet
