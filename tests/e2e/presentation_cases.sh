@@ -288,7 +288,9 @@ case_fullscreen_state() {
 # A desktop with a panel over the top of the screen (tint2, above ordinary
 # windows): the presentation is full screen over it, and where the panel
 # lies the screen shows the presentation, not the panel; once it has ended
-# the panel is seen again.
+# the panel is seen again. openbox keeps an undecorated window of the
+# screen's size over its panels as it keeps a full-screen one, so this holds
+# what is seen; case_fullscreen_state holds the state asked for.
 # runs on: xorg_openbox
 case_panel_under_the_presentation() {
   start_desktop_window_manager || { fail "the window manager starts"; return; }
