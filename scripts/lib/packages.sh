@@ -29,7 +29,7 @@ POMREL_TEST_BUILD_PACKAGES="libgtest-dev libgmock-dev libegl-dev libxfixes-dev"
 # displays (xrandr among them), a real X server with real display modes
 # (Xorg and its dummy video driver), the X server of a Wayland desktop
 # (weston with XWayland), the window managers of two desktops (openbox, and
-# Xfce's xfwm4 on a session bus of its own), two real sound servers
+# Xfce's xfwm4 on a session bus of its own), a desktop's panel (tint2), two real sound servers
 # (PulseAudio, with parec and paplay, and PipeWire with its PulseAudio
 # service and WirePlumber, as GNOME has it) and the load of a busy machine
 # (stress-ng), openmpt123 to check the module and render it, libjpeg-turbo's
@@ -40,7 +40,7 @@ POMREL_TEST_BUILD_PACKAGES="libgtest-dev libgmock-dev libegl-dev libxfixes-dev"
 # program is linked, not run.)
 POMREL_PIPEWIRE_PACKAGES="pipewire pipewire-bin pipewire-pulse wireplumber dbus-daemon"
 POMREL_TEST_PACKAGES="x11-utils x11-xserver-utils xdotool
-  xserver-xorg-core xserver-xorg-video-dummy weston xwayland openbox xfwm4 dbus-daemon
+  xserver-xorg-core xserver-xorg-video-dummy weston xwayland openbox xfwm4 tint2 dbus-daemon
   pulseaudio pulseaudio-utils $POMREL_PIPEWIRE_PACKAGES stress-ng
   openmpt123 libjpeg-turbo-progs strace wine64 unzip clang-format"
 

@@ -5,10 +5,13 @@
 work="$(mktemp -d /tmp/pomrel-e2e.XXXXXX)"
 pid=""
 window_manager_pid=""
+panel_pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  # The window manager leads a session of its own, with its helpers in it.
+  # The window manager and the panel each lead a session of their own, with
+  # their helpers in it.
   [ -n "$window_manager_pid" ] && kill -- "-$window_manager_pid" 2>/dev/null
+  [ -n "$panel_pid" ] && kill -- "-$panel_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -68,6 +71,71 @@ start_window_manager() {  # start_window_manager [openbox|xfwm4]
 start_desktop_window_manager() {
   [ -z "${POMREL_WINDOW_MANAGER:-}" ] || start_window_manager "$POMREL_WINDOW_MANAGER"
 }
+
+# Starts a panel across the top of the screen, as desktops have one: tint2,
+# 40 pixels high, above ordinary windows, reserving its strip of the work
+# area, in a solid magenta the presentation never shows; it ends with the
+# case. Prints nothing; panel_window holds its X window once it is up.
+panel_colour="#ff00ff"
+panel_window=""
+start_panel() {
+  mkdir -p "$work/panel"
+  cat >"$work/panel/tint2rc" <<EOF_PANEL
+panel_items = T
+panel_position = top center horizontal
+panel_size = 100% 40
+panel_margin = 0 0
+panel_padding = 0 0 0
+panel_layer = top
+panel_monitor = all
+strut_policy = follow_size
+autohide = 0
+wm_menu = 0
+panel_dock = 0
+rounded = 0
+border_width = 0
+background_color = $panel_colour 100
+border_color = $panel_colour 100
+panel_background_id = 1
+taskbar_mode = single_desktop
+taskbar_background_id = 0
+task_background_id = 0
+task_active_background_id = 0
+task_text = 0
+task_icon = 0
+EOF_PANEL
+  HOME="$work/panel" setsid tint2 -c "$work/panel/tint2rc" >/dev/null 2>&1 &
+  panel_pid=$!
+  within_ms 10000 eval 'panel_window="$(window_named tint2)"'
+}
+
+# The share (0 to 1) of the panel's rectangle on the screen, as the screen
+# shows it now, that is in the panel's colour.
+panel_share_seen() {
+  local shot="$work/panel-seen.png"
+  screenshot "$shot" || { echo 0; return; }
+  convert "$shot" -crop "$(window_geometry "$panel_window")" +repage -fuzz 10% \
+    -fill white -opaque "$panel_colour" -fill black +opaque white -colorspace gray \
+    -format '%[fx:mean]' info:
+}
+panel_is_seen() {
+  local share
+  share="$(panel_share_seen)"
+  echo "  the panel at $(window_geometry "$panel_window"): $share of it in its colour"
+  awk -v s="$share" 'BEGIN { exit !(s > 0.9) }'
+}
+panel_is_covered() {
+  local share
+  share="$(panel_share_seen)"
+  echo "  the panel at $(window_geometry "$panel_window"): $share of it in its colour"
+  awk -v s="$share" 'BEGIN { exit !(s < 0.01) }'
+}
+
+# True when window $1 asks for the window manager's full-screen state: its
+# _NET_WM_STATE holds _NET_WM_STATE_FULLSCREEN (set by the program before the
+# window is mapped, and kept by a window manager that grants it).
+in_fullscreen_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q '_NET_WM_STATE_FULLSCREEN'; }
+not_in_fullscreen_state() { xprop -id "$1" _NET_WM_STATE >/dev/null 2>&1 && ! in_fullscreen_state "$1"; }
 
 # Where the user's keyboard and screen are: the display itself, or on a
 # Wayland desktop the display that the compositor's seat and output are on

@@ -323,6 +323,44 @@ case_toggle() {
   check "the pictures were loaded three times" [ "$(grep -c 'loading file: quorvane.bmp' "$work/stdout.log")" -eq 3 ]
 }
 
+# The full-screen window asks the window manager for the full-screen state,
+# which keeps a desktop's panels and other windows under it; the ordinary
+# window F1 makes does not, and the one after it asks again.
+# runs on: xvfb xorg xorg_openbox
+case_fullscreen_state() {
+  start_desktop_window_manager || { fail "the window manager starts"; return; }
+  start_pomrel
+  local first second third
+  first="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
+  check "the full-screen window is in the full-screen state" eventually 3 in_fullscreen_state "$first"
+  second="$(toggle_from "$first")" || { fail "F1 makes a new window"; return; }
+  check "the F1 window is not" eventually 3 not_in_fullscreen_state "$second"
+  third="$(toggle_from "$second")" || { fail "F1 again makes another window"; return; }
+  check "the window of F1 again is in it again" eventually 3 in_fullscreen_state "$third"
+  ends_at_once_on "$third" "Escape" press_escape
+}
+
+# A desktop with a panel over the top of the screen (tint2, above ordinary
+# windows): the presentation is full screen over it, and where the panel
+# lies the screen shows the presentation, not the panel; once it has ended
+# the panel is seen again. openbox keeps an undecorated window of the
+# screen's size over its panels as it keeps a full-screen one, so this holds
+# what is seen; case_fullscreen_state holds the state asked for.
+# runs on: xorg_openbox
+case_panel_under_the_presentation() {
+  start_desktop_window_manager || { fail "the window manager starts"; return; }
+  start_panel || { fail "the panel starts"; return; }
+  check "the panel is seen on the desktop" eventually 5 panel_is_seen
+  start_pomrel
+  local window
+  window="$(find_window 'pomrel!')" || { fail "the window appears"; return; }
+  check "the presentation covers the screen" eventually 5 covers_the_screen "$window"
+  check "the picture is shown" eventually 8 shows_picture "$window"
+  check "the panel's strip shows the presentation" eventually 3 panel_is_covered
+  ends_at_once_on "$window" "Escape" press_escape
+  check "the panel is seen again" eventually 5 panel_is_seen
+}
+
 # runs on: xvfb xorg wine
 case_missing_picture() {
   rm "$work/quorvane.bmp"

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recording_procedure.h"
@@ -246,6 +247,40 @@ TEST_F(DoubleTest, InputArrivesAtTheNextPeekForTheNewestWindow) {
   EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_ESCAPE));
 }
 
+// What the display reports of a 640 x 480 pop-up's size and state reaches it
+// as WM_SIZE only where something changed.
+struct SizeInputCase {
+  const char* name;
+  std::vector<std::pair<WPARAM, LPARAM>> reported;  // WM_SIZE's kind and client size
+  std::vector<WPARAM> sent;                         // the kinds of the WM_SIZE sent
+};
+
+TEST_F(DoubleTest, SizeInputIsSentOnlyWhenItChangesSomething) {
+  const LPARAM same = MAKELPARAM(640, 480), other = MAKELPARAM(300, 200);
+  const SizeInputCase cases[] = {
+      {"the same size", {{SIZE_RESTORED, same}}, {}},
+      {"another size", {{SIZE_RESTORED, other}}, {SIZE_RESTORED}},
+      {"minimised twice", {{SIZE_MINIMIZED, 0}, {SIZE_MINIMIZED, 0}}, {SIZE_MINIMIZED}},
+      {"minimised and restored",
+       {{SIZE_MINIMIZED, 0}, {SIZE_RESTORED, same}},
+       {SIZE_MINIMIZED, SIZE_RESTORED}},
+      {"maximised twice", {{SIZE_MAXIMIZED, same}, {SIZE_MAXIMIZED, same}}, {SIZE_MAXIMIZED}},
+  };
+  for (const SizeInputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    win32_double::Reset();
+    HWND window = MakeWindow(WS_POPUP, 640, 480);
+    ReceivedMessages().clear();
+    for (const auto& report : c.reported)
+      win32_double::PostInput(WM_SIZE, report.first, report.second);
+    MSG msg;
+    PeekMessageA(&msg, window, 0, 0, PM_REMOVE);
+    std::vector<WPARAM> sent;
+    for (const Received& size : ReceivedOf(WM_SIZE)) sent.push_back(size.wParam);
+    EXPECT_EQ(sent, c.sent);
+  }
+}
+
 TEST_F(DoubleTest, ModelsDisplayModesContextsDeviceContextsAndTheCursor) {
   win32_double::SetDisplayModes({{640, 480, 16}});
   DEVMODEA mode = {};
@@ -281,7 +316,11 @@ TEST_F(DoubleTest, ModelsDisplayModesContextsDeviceContextsAndTheCursor) {
   int format = ChoosePixelFormat(deviceContext, &request);
   EXPECT_EQ(win32_double::LastPixelFormatRequest().cColorBits, 16);
   EXPECT_EQ(wglCreateContext(deviceContext), nullptr);  // no pixel format yet
+  EXPECT_FALSE(SwapBuffers(deviceContext));
   ASSERT_TRUE(SetPixelFormat(deviceContext, format, &request));
+  PIXELFORMATDESCRIPTOR deeper = OpenGlRequest(24);
+  EXPECT_FALSE(SetPixelFormat(deviceContext, ChoosePixelFormat(deviceContext, &deeper), &deeper))
+      << "a window takes its format once";
   HGLRC context = wglCreateContext(deviceContext);
   EXPECT_EQ(win32_double::LiveContexts(), 1);
   EXPECT_EQ(win32_double::CurrentContext(), nullptr);
@@ -292,6 +331,19 @@ TEST_F(DoubleTest, ModelsDisplayModesContextsDeviceContextsAndTheCursor) {
   EXPECT_TRUE(wglDeleteContext(context));
   EXPECT_FALSE(wglDeleteContext(context));
   EXPECT_EQ(win32_double::LiveContexts(), 0);
+  // Deleting the current context, or destroying its window, leaves none current.
+  context = wglCreateContext(deviceContext);
+  ASSERT_TRUE(wglMakeCurrent(deviceContext, context));
+  EXPECT_TRUE(wglDeleteContext(context));
+  EXPECT_EQ(win32_double::CurrentContext(), nullptr);
+  HWND doomed = MakeWindow();
+  HDC doomedContext = GetDC(doomed);
+  ASSERT_TRUE(SetPixelFormat(doomedContext, format, &request));
+  context = wglCreateContext(doomedContext);
+  ASSERT_TRUE(wglMakeCurrent(doomedContext, context));
+  ASSERT_TRUE(DestroyWindow(doomed));
+  EXPECT_EQ(win32_double::CurrentContext(), nullptr);
+  EXPECT_TRUE(wglDeleteContext(context));
   EXPECT_EQ(ReleaseDC(window, deviceContext), 1);
   EXPECT_EQ(win32_double::LiveDeviceContexts(), 0);
 
@@ -335,6 +387,10 @@ TEST_F(DoubleTest, ChoosePixelFormatServesOnlyOpenGlWindowsOfTrueColour) {
   PIXELFORMATDESCRIPTOR request = OpenGlRequest(16);
   PIXELFORMATDESCRIPTOR deeper = OpenGlRequest(24);
   EXPECT_NE(ChoosePixelFormat(deviceContext, &request), ChoosePixelFormat(deviceContext, &deeper));
+  PIXELFORMATDESCRIPTOR deeperDepth = OpenGlRequest(16);
+  deeperDepth.cDepthBits = 24;
+  EXPECT_NE(ChoosePixelFormat(deviceContext, &request),
+            ChoosePixelFormat(deviceContext, &deeperDepth));
   EXPECT_EQ(ChoosePixelFormat(nullptr, &request), 0);
   EXPECT_FALSE(SetPixelFormat(deviceContext, 999, &request));
   EXPECT_EQ(wglCreateContext(deviceContext), nullptr);  // no pixel format yet

@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"OverlappedWithMenu", WS_OVERLAPPEDWINDOW, TRUE, {-4, -42, 804, 604}},
         FrameCase{"Popup", WS_POPUP, FALSE, {0, 0, 800, 600}},
         FrameCase{"ResizablePopup", WS_POPUP | WS_THICKFRAME, FALSE, {-3, -3, 803, 603}},
-        FrameCase{"Caption", WS_CAPTION, FALSE, {-3, -22, 803, 603}}),
+        FrameCase{"Caption", WS_CAPTION, FALSE, {-3, -22, 803, 603}},
+        FrameCase{"ThinBorder", WS_POPUP | WS_BORDER, FALSE, {-1, -1, 801, 601}}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 struct CreationCase {

@@ -56,6 +56,12 @@ TEST_F(WindowTest, AWindowKeepsOneDeviceContext) {
   EXPECT_EQ(GetDC(window), first);
   EXPECT_EQ(ReleaseDC(window, first), 1);
   EXPECT_EQ(ReleaseDC(window, first), 1);
+  HWND other = Make("another device context", WS_POPUP, 10, 10);
+  HDC others = GetDC(other);
+  ASSERT_NE(others, nullptr);
+  EXPECT_NE(others, first);
+  EXPECT_EQ(ReleaseDC(window, others), 0) << "another window's context is not this window's";
+  EXPECT_EQ(ReleaseDC(other, others), 1);
 }
 
 }  // namespace

@@ -153,6 +153,17 @@ TEST_F(DisplayTest, TheSizeIsRealAndTheDepthReportedAsAskedUntilTheRestore) {
   EXPECT_EQ(Text(Settings(ENUM_CURRENT_SETTINGS)), Text(desktop));
 }
 
+// CDS_TEST only asks whether the mode would be taken: 800 x 600 at 8 bits is
+// listed on every desktop the suite runs on, and is none of theirs.
+TEST_F(DisplayTest, ATestedChangeLeavesTheModeAsItWas) {
+  DEVMODEA desktop = Settings(ENUM_REGISTRY_SETTINGS);
+  DEVMODEA mode = Mode(800, 600, 8);
+  ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_TEST), DISP_CHANGE_SUCCESSFUL);
+  EXPECT_EQ(Text(Settings(ENUM_CURRENT_SETTINGS)), Text(desktop));
+  EXPECT_EQ(ScreenText(),
+            std::to_string(desktop.dmPelsWidth) + "x" + std::to_string(desktop.dmPelsHeight));
+}
+
 TEST_F(DisplayTest, ATopmostPopupOfTheChangedModeCoversTheScreenUntilTheRestore) {
   DEVMODEA mode = Mode(800, 600, 16);
   ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);

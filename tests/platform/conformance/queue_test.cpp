@@ -74,6 +74,20 @@ TEST_F(WindowTest, PeekWithoutRemovingLeavesTheMessageFirst) {
   EXPECT_FALSE(PeekMessageA(&msg, window, 0, 0, PM_REMOVE));
 }
 
+// The time is the tick count when it was posted (counted without sign, as it
+// wraps after 49 days).
+TEST_F(WindowTest, APostedMessageCarriesTheTickCountOfItsPosting) {
+  HWND window = Make("posted time", WS_POPUP, 10, 10);
+  conformance::PumpPending(window);
+  DWORD before = GetTickCount();
+  ASSERT_TRUE(PostMessageA(window, kFirst, 0, 0));
+  DWORD after = GetTickCount();
+  MSG msg = {};
+  ASSERT_TRUE(PeekMessageA(&msg, window, kFirst, kFirst, PM_REMOVE));
+  EXPECT_LE(msg.time - before, after - before)
+      << "posted at " << msg.time << ", between " << before << " and " << after;
+}
+
 TEST_F(WindowTest, DestroyingAWindowDropsItsMessagesAndNothingMoreCanBePostedToIt) {
   HWND kept = Make("kept", WS_POPUP, 10, 10);
   HWND doomed = Make("doomed", WS_POPUP, 10, 10);
