@@ -4,11 +4,29 @@
 #include "picture_buffer.h"
 #include "pixel_reading.h"
 
-static const int64_t kHeadersEnd = 14 + 40;
+static const int64_t kFileHeaderSize = 14;
+static const int64_t kHeadersEnd = kFileHeaderSize + 40;
 // OS/2's information header is 12 bytes of 16-bit fields: size, width,
 // height, planes and bits per pixel, with no compression.
 static const uint32_t kOs2InfoHeaderSize = 12;
-static const int64_t kOs2HeadersEnd = 14 + 12;
+static const int64_t kOs2HeadersEnd = kFileHeaderSize + 12;
+
+// Where the headers end for an information header of the given size. The
+// longer kinds begin with the 40-byte header's fields and add colour masks
+// (52, 56), OS/2 2.x's fields (64), colour space (108) and profile (124).
+// Any other size is taken as the 40-byte kind, as its fields are: a damaged
+// size field would otherwise move the pixels anywhere up to 4 GiB on.
+static int64_t HeadersEnd(uint32_t infoHeaderSize) {
+  switch (infoHeaderSize) {
+    case kOs2InfoHeaderSize: return kOs2HeadersEnd;
+    case 52:
+    case 56:
+    case 64:
+    case 108:
+    case 124: return kFileHeaderSize + (int64_t)infoHeaderSize;
+    default: return kHeadersEnd;
+  }
+}
 
 // Zeroes the bytes of a pixel that the file ended inside of.
 static void ClearPartialPixel(unsigned char* pixels, uint64_t read) {
@@ -28,13 +46,13 @@ void ImageLoader::DecodeBmp(ByteSource* source, int index, const ImageLimits* wi
   int32_t fileHeight = ReadS32(infoHeader + 8);
   uint16_t bpp = ReadU16(infoHeader + 14);
   uint32_t compression = ReadU32(infoHeader + 16);
-  int64_t headersEnd = kHeadersEnd;
-  if (ReadU32(infoHeader) == kOs2InfoHeaderSize) {
+  uint32_t infoHeaderSize = ReadU32(infoHeader);
+  int64_t headersEnd = HeadersEnd(infoHeaderSize);
+  if (infoHeaderSize == kOs2InfoHeaderSize) {
     fileWidth = ReadU16(infoHeader + 4);
     fileHeight = ReadU16(infoHeader + 6);
     bpp = ReadU16(infoHeader + 10);
     compression = 0;
-    headersEnd = kOs2HeadersEnd;
   }
 
   printf("(bmp) filesize: %d, width: %d, height: %d, bpp: %d\n", (int)fileSize, fileWidth,

@@ -51,14 +51,13 @@ static void ExpandGreyToRgb(const JSAMPLE* grey, unsigned char* rgb, uint32_t wi
   }
 }
 
-// Adobe's writers store CMYK inverted (0 is full ink); others store it as is.
-static void ConvertCmykToRgb(const JSAMPLE* cmyk, unsigned char* rgb, uint32_t width,
-                             bool inverted) {
+// Writers of CMYK JPEG store the inks inverted (0 is full ink), whether or
+// not they write Adobe's marker, and libjpeg's YCCK conversion gives them so.
+static void ConvertCmykToRgb(const JSAMPLE* cmyk, unsigned char* rgb, uint32_t width) {
   for (uint32_t x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
-    unsigned int k = inverted ? cmyk[3] : 255u - cmyk[3];
+    unsigned int k = cmyk[3];
     for (int c = 0; c < 3; ++c) {
-      unsigned int ink = inverted ? cmyk[c] : 255u - cmyk[c];
-      rgb[c] = (unsigned char)((ink * k + 127) / 255);
+      rgb[c] = (unsigned char)((cmyk[c] * k + 127) / 255);
     }
   }
 }
@@ -133,7 +132,6 @@ void ImageLoader::DecodeJpeg(ByteSource* source, int index, const ImageLimits* w
     DiscardPicture(this);
     return;
   }
-  bool invertedCmyk = decompressor.saw_Adobe_marker != 0;
 
   while (decompressor.output_scanline < outputHeight) {
     // The row lands in buffer row (output height - scan lines read after it);
@@ -145,7 +143,7 @@ void ImageLoader::DecodeJpeg(ByteSource* source, int index, const ImageLimits* w
     if (components == 1) {
       ExpandGreyToRgb(scratch, out, width);
     } else if (components == 4) {
-      ConvertCmykToRgb(scratch, out, width, invertedCmyk);
+      ConvertCmykToRgb(scratch, out, width);
     } else if (components != 3) {
       memset(out, 0, (size_t)rowBytes);
     }

@@ -223,6 +223,40 @@ def hostile_section(runs, folder, notes):
     return lines
 
 
+def large_jpeg_section(runs, notes, apart):
+    """The loader's decode of a JPEG that claims the largest side, against libjpeg's own and djpeg."""
+    intro = notes["sections"]["large_jpeg"]
+    if apart:
+        intro += " These runs were made apart from the rest of this report, after it, on the same machine."
+    lines, comparisons = ["## Large JPEG decode", "", intro, "",
+                          "| case | contender | median (ms) | min–max (ms) | peak memory (MiB) | exit | "
+                          "pomrel ÷ contender | target | |",
+                          "|---|---|---:|---:|---:|---:|---:|---:|---|"], []
+    cases = []
+    for r in runs:
+        if r["case"] not in cases:
+            cases.append(r["case"])
+    for case in cases:
+        # Every finished run counts: djpeg exits 2 after its warning that the data ended early.
+        def of(contender, key):
+            return [r[key] for r in runs if r["case"] == case and r["contender"] == contender and not r["timed_out"]]
+
+        def exits(contender):
+            return ", ".join(sorted({str(status) for status in of(contender, "status")}))
+        ours = Row(case, "pomrel", of("pomrel", "ms"), "ms", 0)
+        memory = statistics.median(of("pomrel", "peak_rss_kib") or [0]) / 1024
+        lines.append(f"| {case} | **pomrel** | {fmt(ours.median, 0)} | {ours.spread()} | {memory:.1f} | "
+                     f"{exits('pomrel')} | | | |")
+        for peer_name, target in (("limit", 1.5), ("djpeg", None)):
+            peer = Row(case, peer_name, of(peer_name, "ms"), "ms", 0)
+            c = Comparison(f"{case} vs {peer_name}", ours, peer, target, False)
+            comparisons.append(c)
+            peer_memory = statistics.median(of(peer_name, "peak_rss_kib") or [0]) / 1024
+            lines.append(f"| | {peer_name} | {fmt(peer.median, 0)} | {peer.spread()} | {peer_memory:.1f} | "
+                         f"{exits(peer_name)} | {fmt(c.ratio)} | {c.target_text()} | {verdict(c)} |")
+    return lines, comparisons
+
+
 def chart(comparisons, path):
     shown = [c for c in comparisons if c.cost()[0] is not None]
     width, left, bar_h, gap, top = 760, 300, 16, 6, 40
@@ -306,6 +340,9 @@ def main():
     parser.add_argument("--tools", required=True, help="JSON of bench/tool_runs")
     parser.add_argument("--hostile", required=True, help="JSON of bench/tool_runs on the hostile files")
     parser.add_argument("--hostile-folder", required=True, help="where the hostile files are")
+    parser.add_argument("--large-jpeg", help="JSON of bench/tool_runs on the JPEG that claims the largest side")
+    parser.add_argument("--large-jpeg-apart", action="store_true",
+                        help="the large JPEG's runs were made apart from the rest")
     parser.add_argument("--machine", required=True)
     parser.add_argument("--notes", required=True, help="JSON of notes that explain the results")
     parser.add_argument("--markdown", required=True)
@@ -379,6 +416,11 @@ def main():
     md += lines + [""]
     comparisons += cs
     md += hostile_section(hostile, args.hostile_folder, notes) + [""]
+    if args.large_jpeg:
+        with open(args.large_jpeg) as f:
+            lines, cs = large_jpeg_section(json.load(f)["runs"], notes, args.large_jpeg_apart)
+        md += lines + [""]
+        comparisons += [c for c in cs if c.target is not None]
 
     md += ["## Audio", "", notes["sections"]["audio"], "",
            "| measure | contender | median | min–max | pomrel ÷ contender | target | |",

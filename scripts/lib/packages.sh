@@ -33,7 +33,8 @@ POMREL_TEST_BUILD_PACKAGES="libgtest-dev libgmock-dev libegl-dev libxfixes-dev l
 # Xfce's xfwm4 on a session bus of its own), two real sound servers
 # (PulseAudio, with parec and paplay, and PipeWire with its PulseAudio
 # service and WirePlumber, as GNOME has it) and the load of a busy machine
-# (stress-ng), openmpt123 to check the module and render it, strace to
+# (stress-ng), openmpt123 to check the module and render it, libjpeg-turbo's
+# djpeg to decode CMYK JPEGs as a reference, strace to
 # signal a tool at a chosen system call, Wine to run the Windows program,
 # unzip for its package and clang-format for the layout check. (Debian's 32-bit Wine installs here but
 # cannot run: these machines' kernels run no 32-bit programs, so the 32-bit
@@ -42,7 +43,7 @@ POMREL_PIPEWIRE_PACKAGES="pipewire pipewire-bin pipewire-pulse wireplumber dbus-
 POMREL_TEST_PACKAGES="x11-utils x11-xserver-utils xdotool
   xserver-xorg-core xserver-xorg-video-dummy weston xwayland openbox xfwm4 dbus-daemon
   pulseaudio pulseaudio-utils $POMREL_PIPEWIRE_PACKAGES stress-ng
-  openmpt123 strace wine64 unzip clang-format"
+  openmpt123 libjpeg-turbo-progs strace wine64 unzip clang-format"
 
 # What the release files are made and checked with (scripts/package): the
 # Debian package's tools, its checks, and the folder copy it builds from.

@@ -184,6 +184,39 @@ TEST(DecodeBmp, PixelOffsetPastTheEndGivesAnAllZeroPicture) {
   EXPECT_EQ(BufferOf(loader), Bytes(12, 0));
 }
 
+// The pixels start at the offset field when it points past the headers, and
+// right after them, wherever the information header of its size ends,
+// when it points inside them. A 1x1 picture of blue (FF 00 00 in the file's
+// order, then a byte of row padding) makes any other start show.
+TEST(DecodeBmp, PixelsStartAtTheOffsetOrRightAfterAHeaderOfAnyKnownSize) {
+  enum Placing { kZero, kInsideTheHeaders, kAtTheirEnd, kPastThemAfterAGap };
+  const char* const placingNames[] = {"offset 0", "offset inside the headers",
+                                      "offset at their end", "offset past a gap"};
+  const Bytes blue = {0xFF, 0x00, 0x00, 0x00};
+  const Bytes gap(8, 0xEE);
+  for (uint32_t infoHeaderSize : {12u, 40u, 52u, 56u, 64u, 108u, 124u}) {
+    for (Placing placing : {kZero, kInsideTheHeaders, kAtTheirEnd, kPastThemAfterAGap}) {
+      SCOPED_TRACE(std::to_string(infoHeaderSize) + "-byte header, " + placingNames[placing]);
+      uint32_t headersEnd = 14 + infoHeaderSize;
+      Bytes pixelData = blue;
+      uint32_t offset = placing == kZero               ? 0
+                        : placing == kInsideTheHeaders ? 14 + infoHeaderSize / 2
+                                                       : headersEnd;
+      if (placing == kPastThemAfterAGap) {
+        pixelData.insert(pixelData.begin(), gap.begin(), gap.end());
+        offset += (uint32_t)gap.size();
+      }
+      Bytes file = BmpWithHeader(1, 1, 24, 0, pixelData, infoHeaderSize);
+      for (int i = 0; i < 4; ++i) file[10 + i] = (unsigned char)(offset >> (8 * i));
+      TempFile temp(file);
+      ImageLoader loader;
+      ReadCapturingLog(&loader, temp.path());
+      ASSERT_NE(loader.pixels, nullptr);
+      EXPECT_EQ(BufferOf(loader), Bytes({0x00, 0x00, 0xFF}));
+    }
+  }
+}
+
 TEST(DecodeBmp, ReportsProgressAtTheStartOfEveryRow) {
   TempFile file(PatternBmp(2, 3));
   ImageLoader loader;

@@ -59,6 +59,36 @@ INSTANTIATE_TEST_SUITE_P(
                     JpegCase{"Greyscale", 1, false}, JpegCase{"Cmyk", 4, false}),
     [](const testing::TestParamInfo<JpegCase>& info) { return std::string(info.param.name); });
 
+// CMYK inks are taken as stored inverted, as their writers store them,
+// whether or not libjpeg finds Adobe's marker; YCCK comes out of libjpeg's
+// conversion the same way.
+TEST(DecodeJpeg, CmykInksAreInvertedWithOrWithoutAdobesMarker) {
+  struct CmykCase {
+    const char* name;
+    AdobeMarker marker;
+    bool ycck;
+  };
+  const CmykCase cases[] = {
+      {"CMYK with Adobe's marker", AdobeMarker::kWritten, false},
+      {"CMYK without a marker", AdobeMarker::kLeftOut, false},
+      {"CMYK with the marker's name damaged", AdobeMarker::kNameDamaged, false},
+      {"CMYK with the marker cut short", AdobeMarker::kCutShort, false},
+      {"YCCK with Adobe's marker", AdobeMarker::kWritten, true},
+  };
+  const uint32_t width = 13, height = 7;
+  for (const CmykCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFile file(PatternCmykJpeg(width, height, c.marker, c.ycck));
+    ImageLoader loader;
+    std::string log;
+    EXPECT_EQ(ReadCapturingErrors(&loader, file.path(), &log), "");
+    EXPECT_EQ(log, "(jpeg) width: 13, height: 7\n");
+    ASSERT_NE(loader.pixels, nullptr);
+    EXPECT_EQ(loader.bitsPerPixel, 24);
+    EXPECT_LE(MaxDifference(BufferOf(loader), ExpectedPattern(width, height, 3)), 6);
+  }
+}
+
 // A fatal libjpeg error prints libjpeg's message and leaves no picture;
 // the process goes on.
 TEST(DecodeJpeg, FatalErrorsYieldNoPicture) {

@@ -5,6 +5,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "captured_output.h"
@@ -138,16 +140,10 @@ Bytes TgaPatternPixels(uint32_t width, uint32_t height, int channels, bool topFi
   return out;
 }
 
-Bytes PatternJpeg(uint32_t width, uint32_t height, int components, bool progressive) {
-  JpegLayout layout;
-  layout.width = width;
-  layout.height = height;
-  layout.components = components;
-  layout.quality = 100;
-  layout.fullChroma = true;
-  layout.progressive = progressive;
+static Bytes EncodePatternJpeg(const JpegLayout& layout) {
+  const int components = layout.components;
   return EncodeJpeg(layout, [&](uint32_t y, JSAMPLE* row) {
-    for (uint32_t x = 0; x < width; ++x) {
+    for (uint32_t x = 0; x < layout.width; ++x) {
       Rgba p = PatternPixel(x, y);
       JSAMPLE* out = row + x * components;
       if (components == 1) {
@@ -160,6 +156,46 @@ Bytes PatternJpeg(uint32_t width, uint32_t height, int components, bool progress
       }
     }
   });
+}
+
+static JpegLayout PatternJpegLayout(uint32_t width, uint32_t height, int components) {
+  JpegLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.components = components;
+  layout.quality = 100;
+  layout.fullChroma = true;
+  return layout;
+}
+
+Bytes PatternJpeg(uint32_t width, uint32_t height, int components, bool progressive) {
+  JpegLayout layout = PatternJpegLayout(width, height, components);
+  layout.progressive = progressive;
+  return EncodePatternJpeg(layout);
+}
+
+Bytes PatternCmykJpeg(uint32_t width, uint32_t height, AdobeMarker marker, bool ycck) {
+  JpegLayout layout = PatternJpegLayout(width, height, 4);
+  layout.ycck = ycck;
+  layout.adobeMarker = marker != AdobeMarker::kLeftOut;
+  Bytes out = EncodePatternJpeg(layout);
+  if (marker != AdobeMarker::kNameDamaged && marker != AdobeMarker::kCutShort) return out;
+  // APP14: FF EE, a length of 14, "Adobe", version, two flag words and the
+  // transform, right after the start of image and the JFIF marker.
+  const unsigned char app14[] = {0xFF, 0xEE, 0x00, 0x0E, 'A', 'd', 'o', 'b', 'e'};
+  Bytes::iterator at = std::search(out.begin(), out.end(), app14, app14 + sizeof app14);
+  if (at == out.end()) {
+    ADD_FAILURE() << "libjpeg wrote no Adobe marker";
+    return out;
+  }
+  if (marker == AdobeMarker::kNameDamaged) {
+    at[4] = 'a';
+  } else {
+    // Only the name is left: 2 + 5 bytes, too few for libjpeg to take.
+    at[3] = 0x07;
+    out.erase(at + sizeof app14, at + sizeof app14 + 7);
+  }
+  return out;
 }
 
 Bytes PngFile(uint32_t width, uint32_t height, int colourType, int bitDepth, bool interlaced,

@@ -90,6 +90,14 @@ Bytes TgaFooter();
 // components (4: CMYK with the Adobe marker, as libjpeg writes it).
 Bytes PatternJpeg(uint32_t width, uint32_t height, int components, bool progressive = false);
 
+// How a CMYK JPEG carries Adobe's marker: as libjpeg writes it, left out,
+// with its name damaged, or cut short before its colour transform. libjpeg
+// reads no marker from the last three.
+enum class AdobeMarker { kWritten, kLeftOut, kNameDamaged, kCutShort };
+// The pattern as CMYK inks stored inverted (0 is full ink), with no black;
+// stored as YCCK when ycck is set, which libjpeg converts the inks to.
+Bytes PatternCmykJpeg(uint32_t width, uint32_t height, AdobeMarker marker, bool ycck = false);
+
 // A PNG encoded by libpng from rows given top row first.
 Bytes PngFile(uint32_t width, uint32_t height, int colourType, int bitDepth, bool interlaced,
               const std::vector<Bytes>& rows);

@@ -1,6 +1,7 @@
 // The loader against files nobody on this project wrote (BMP Suite,
 // PngSuite, libjpeg-turbo's test images) and files ImageMagick writes, with
-// ImageMagick's own decode as the reference.
+// ImageMagick's own decode as the reference, and CMYK JPEGs the tests write,
+// with libjpeg-turbo's djpeg as the reference.
 #include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -318,6 +319,41 @@ TEST_F(ReferenceFiles, Jpeg) {
   }
   remove(greyPath.c_str());
   remove(cmykPath.c_str());
+}
+
+// libjpeg-turbo's djpeg takes a CMYK file's inks as inverted whether or not
+// it has a readable Adobe marker, and turns them into RGB for its PPM; the
+// loader gives the same picture, within libjpeg's rounding.
+TEST_F(ReferenceFiles, CmykJpegAsDjpegDecodesIt) {
+  ASSERT_TRUE(RunCommand("djpeg -version")) << "libjpeg-turbo's djpeg is needed";
+  struct CmykCase {
+    const char* name;
+    AdobeMarker marker;
+    bool ycck;
+  };
+  const CmykCase cases[] = {
+      {"written", AdobeMarker::kWritten, false},
+      {"left_out", AdobeMarker::kLeftOut, false},
+      {"name_damaged", AdobeMarker::kNameDamaged, false},
+      {"cut_short", AdobeMarker::kCutShort, false},
+      {"ycck", AdobeMarker::kWritten, true},
+  };
+  const uint32_t width = 29, height = 17;
+  for (const CmykCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = Scratch(std::string("cmyk_") + c.name + ".jpg");
+    ASSERT_TRUE(WriteFileBytes(path, PatternCmykJpeg(width, height, c.marker, c.ycck)));
+    ImageLoader loader;
+    EXPECT_TRUE(Load(&loader, path));
+    ASSERT_TRUE(HoldsUploadablePicture(&loader));
+    Bytes ppm;
+    ASSERT_TRUE(RunCommand("djpeg -pnm " + Quoted(path), &ppm));
+    std::string header = "P6\n29 17\n255\n";
+    ASSERT_GT(ppm.size(), header.size());
+    ASSERT_EQ(std::string(ppm.begin(), ppm.begin() + header.size()), header);
+    EXPECT_LE(MaxDifference(TopRowFirst(loader), Bytes(ppm.begin() + header.size(), ppm.end())), 1);
+    remove(path.c_str());
+  }
 }
 
 }  // namespace

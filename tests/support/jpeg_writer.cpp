@@ -19,6 +19,7 @@ Bytes EncodeJpeg(const JpegLayout& layout, const std::function<void(uint32_t, JS
                               : layout.components == 4 ? JCS_CMYK
                                                        : JCS_RGB;
   jpeg_set_defaults(&compressor);
+  if (layout.components == 4 && layout.ycck) jpeg_set_colorspace(&compressor, JCS_YCCK);
   if (layout.quality != 0) jpeg_set_quality(&compressor, layout.quality, TRUE);
   if (layout.fullChroma) {
     for (int c = 0; c < compressor.num_components; ++c) {
@@ -27,6 +28,7 @@ Bytes EncodeJpeg(const JpegLayout& layout, const std::function<void(uint32_t, JS
     }
   }
   compressor.write_JFIF_header = TRUE;
+  if (!layout.adobeMarker) compressor.write_Adobe_marker = FALSE;
   if (layout.progressive) jpeg_simple_progression(&compressor);
   if (layout.scanScript != nullptr) {
     compressor.scan_info = layout.scanScript;

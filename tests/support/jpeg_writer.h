@@ -20,6 +20,8 @@ struct JpegLayout {
   bool progressive = false;                    // libjpeg's simple progression
   const jpeg_scan_info* scanScript = nullptr;  // the scans, instead of libjpeg's
   int scriptScans = 0;
+  bool ycck = false;        // 4 components stored as YCCK, which libjpeg converts them to
+  bool adobeMarker = true;  // 4 components: Adobe's marker, which libjpeg writes by default
 };
 
 // The rows, top first, each filled by fill(y, row) with width x components

@@ -8,7 +8,7 @@
 
 // The header fields a file may carry. An information header of 12 bytes is
 // OS/2's: 16-bit width, height, planes and bits per pixel, no compression.
-// Larger ones than 40 (108, 124) keep their extra fields zero.
+// Larger ones than 40 (52, 56, 64, 108, 124) keep their extra fields zero.
 struct BmpFields {
   int32_t width = 0;
   int32_t height = 0;  // negative: rows stored top-down
