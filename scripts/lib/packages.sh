@@ -21,9 +21,10 @@ POMREL_WINDOWS_BUILD_PACKAGES="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-pos
   libz-mingw-w64-dev nasm make zip libgtest-dev git"
 
 # What the test programs are built with (scripts/test, and scripts/fuzz for
-# the fixtures it seeds from): GoogleTest, EGL for the offscreen upload tests
-# and XFixes for the pointer checks.
-POMREL_TEST_BUILD_PACKAGES="libgtest-dev libgmock-dev libegl-dev libxfixes-dev"
+# the fixtures it seeds from): GoogleTest, EGL for the offscreen upload tests,
+# XFixes for the pointer checks and stb_image, one of the differential
+# check's reference decoders.
+POMREL_TEST_BUILD_PACKAGES="libgtest-dev libgmock-dev libegl-dev libxfixes-dev libstb-dev"
 
 # What only running the tests needs: the X tools that drive and read the
 # displays (xrandr among them), a real X server with real display modes
