@@ -84,7 +84,6 @@ void ImageLoader::DecodeTga(ByteSource* source, int index, const ImageLimits* wi
   unsigned char header[18] = {0};
   (void)ReadSourceBytes(source, header, sizeof header);
   unsigned char idLength = header[0];
-  unsigned char colourMapType = header[1];
   unsigned char imageType = header[2];
   uint16_t colourMapLength = ReadU16(header + 5);
   unsigned char colourMapEntryBits = header[7];
@@ -97,11 +96,7 @@ void ImageLoader::DecodeTga(ByteSource* source, int index, const ImageLimits* wi
   if (bitsPerPixel < 24) printf("(tga) WARNING: tga-loading for BPP < 24 not implemented!\n");
   ReportProgress(this, 0, 1, index);
 
-  // A colour-map type of 0 says the file holds no colour map, whatever the
-  // colour-map fields say.
-  int64_t colourMapBytes = 0;
-  if (colourMapType != 0)
-    colourMapBytes = (int64_t)colourMapLength * ((colourMapEntryBits + 7) / 8);
+  int64_t colourMapBytes = (int64_t)colourMapLength * ((colourMapEntryBits + 7) / 8);
   SeekSource(source, idLength, SEEK_CUR);
   SeekSource(source, colourMapBytes, SEEK_CUR);
 

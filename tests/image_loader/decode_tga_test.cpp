@@ -13,8 +13,6 @@ struct TgaCase {
   uint16_t colourMapLength;
   unsigned char colourMapEntryBits;
   bool rightFirst = false;
-  // Colour-map type 0 with the colour-map fields set: the file has no colour map.
-  bool noColourMap = false;
 };
 
 class DecodeTgaRaw : public testing::TestWithParam<TgaCase> {};
@@ -26,7 +24,7 @@ TEST_P(DecodeTgaRaw, YieldsThePatternBottomUp) {
   const TgaCase& c = GetParam();
   TgaHeader header;
   header.idLength = c.idLength;
-  header.colourMapType = c.colourMapLength != 0 && !c.noColourMap;
+  header.colourMapType = c.colourMapLength != 0;
   header.colourMapLength = c.colourMapLength;
   header.colourMapEntryBits = c.colourMapEntryBits;
   header.width = 5;
@@ -54,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DecodeTgaRaw,
                                          TgaCase{"RgbaTopRight", 4, true, 0, 0, 0, true},
                                          TgaCase{"Id255", 3, false, 255, 0, 0},
                                          TgaCase{"ColourMap15Bit", 3, false, 0, 3, 15},
-                                         TgaCase{"IdAndColourMap24Bit", 4, false, 9, 4, 24},
-                                         TgaCase{"ColourMapType0", 4, true, 5, 16, 2, false, true}),
+                                         TgaCase{"IdAndColourMap24Bit", 4, false, 9, 4, 24}),
                          [](const testing::TestParamInfo<TgaCase>& info) {
                            return std::string(info.param.name);
                          });

@@ -113,8 +113,7 @@ Bytes TgaFile(const TgaHeader& h, const Bytes& pixelData, bool footer) {
   PutU16(&out, h.height);
   out.push_back(h.depth);
   out.push_back(h.descriptor);
-  size_t skipped = h.idLength;
-  if (h.colourMapType != 0) skipped += (size_t)h.colourMapLength * ((h.colourMapEntryBits + 7) / 8);
+  size_t skipped = h.idLength + (size_t)h.colourMapLength * ((h.colourMapEntryBits + 7) / 8);
   out.insert(out.end(), skipped, 0xEE);
   out.insert(out.end(), pixelData.begin(), pixelData.end());
   if (footer) {

@@ -77,8 +77,7 @@ struct TgaHeader {
   unsigned char descriptor = 0;
 };
 // Header, identification field and colour map of the given sizes (filled
-// with 0xEE; no colour map when its type is 0), pixel data, and the TGA 2.0
-// footer when footer is set.
+// with 0xEE), pixel data, and the TGA 2.0 footer when footer is set.
 Bytes TgaFile(const TgaHeader& header, const Bytes& pixelData, bool footer = true);
 // The pattern's pixels as TGA stores them (blue, green, red(, alpha)),
 // bottom row first unless topFirst, each row from the left unless rightFirst.
