@@ -65,6 +65,8 @@ const Rule kRules[] = {
     {"tga-kinds", "tga",
      "an image type other than 2 or 10, a colour map, or a depth other than 24 or 32",
      "nothing: the loader reads them as uncompressed pixels of their depth"},
+    {"tga-colour-map-fields", "tga", "colour-map type 0 with a colour-map length and entry size",
+     "stb_image given the file without the bytes those fields give, which the loader skips"},
     {"tga-origin", "tga", "the right-to-left bit (0x10) of the descriptor",
      "stb_image's rows, which ignore the bit, mirrored"},
     {"png-kinds", "png", "a stored depth other than 24 or 32 bits (palette, grey, 16-bit RGB)",
@@ -468,7 +470,20 @@ Verdict CheckTga(const Bytes& file, const LoaderResult& mine) {
   }
   if (width == 0 || height == 0) return {kind, "", ""};
   if (!mine.picture.ok) return Unexplained(kind, "no picture");
-  Picture ref = DecodeWithStb(file, bpp / 8);
+  // The loader skips as many colour-map bytes as the colour-map fields give,
+  // whatever the colour-map type says; stb_image, for which type 0 means no
+  // map, is given the file without them.
+  Bytes plain = file;
+  size_t idEnd = 18 + static_cast<size_t>(file.size() > 0 ? file[0] : 0);
+  size_t mapBytes = static_cast<size_t>(U16(file, 5)) * (((file.size() > 7 ? file[7] : 0) + 7) / 8);
+  if (mapBytes > 0 && idEnd < plain.size()) {
+    plain.erase(
+        plain.begin() + static_cast<std::ptrdiff_t>(idEnd),
+        plain.begin() + static_cast<std::ptrdiff_t>(std::min(idEnd + mapBytes, plain.size())));
+  }
+  if (plain.size() > 7) plain[5] = plain[6] = plain[7] = 0;
+  if (mapBytes > 0) kind += ", colour-map fields with type 0";
+  Picture ref = DecodeWithStb(plain, bpp / 8);
   if (!ref.ok) return Explained(kind, "no-reference");
   bool mirrored = (descriptor & 0x10) != 0;
   if (mirrored) {
@@ -483,7 +498,9 @@ Verdict CheckTga(const Bytes& file, const LoaderResult& mine) {
     }
   }
   WholeRows whole = {mine.rowsFromFile, (descriptor & 0x20) != 0, mine.picture.height};
-  return CompareWithShortFile(kind, mine.picture, ref, whole, "stb_image");
+  Verdict verdict = CompareWithShortFile(kind, mine.picture, ref, whole, "stb_image");
+  if (mapBytes > 0 && verdict.rule.empty()) return Explained(kind, "tga-colour-map-fields");
+  return verdict;
 }
 
 // The value of the gAMA chunk before the picture data, or 0 without one.
