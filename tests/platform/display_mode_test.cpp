@@ -1,6 +1,7 @@
 // The full-screen mode switch on real X displays. The same binary runs on a
-// display that offers 800 x 600 (the ModeOffered cases) and on one that does
-// not (the ModeMissing cases).
+// display that offers 800 x 600 (the ModeOffered cases), on one that does
+// not (the ModeMissing cases), and on a desktop of 1920 x 1080 with openbox
+// (the ManagedRestore case).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,21 @@ std::string Geometry(unsigned long window) {
   return size;
 }
 
+// The window's _NET_WM_STATE as xprop prints it.
+std::string WmState(unsigned long window) {
+  std::string command = "xprop -id " + std::to_string(window) + " _NET_WM_STATE 2>/dev/null";
+  std::FILE* output = popen(command.c_str(), "r");
+  std::string state;
+  char line[256];
+  while (output != nullptr && std::fgets(line, sizeof line, output) != nullptr) state += line;
+  if (output != nullptr) pclose(output);
+  return state;
+}
+
+bool IsFullScreen(const std::string& wmState) {
+  return wmState.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+}
+
 class DisplayModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,6 +91,18 @@ class DisplayModeTest : public ::testing::Test {
     return geometry;
   }
 
+  // Waits up to 20 s until the window manager has the window full screen or
+  // not, dispatching its messages; the state as it is then.
+  std::string SettledState(unsigned long native, bool fullscreen) {
+    std::string state;
+    for (int i = 0; i < 1000 && IsFullScreen(state = WmState(native)) != fullscreen; ++i) {
+      MSG msg;
+      while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      usleep(20000);
+    }
+    return state;
+  }
+
   HWND window = nullptr;
 };
 
@@ -101,6 +129,21 @@ TEST_F(DisplayModeTest, ModeOfferedRestoredLeavesTheNextPopupItsOwnSize) {
   EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
   CreatePopup("restored", WS_EX_APPWINDOW | WS_EX_TOPMOST, 400, 300);
   EXPECT_EQ(SettledGeometry("restored", "400x300"), "400x300");
+}
+
+// A window kept after the restore is no longer full screen: the window
+// manager would otherwise keep it above everything on the desktop's screen.
+TEST_F(DisplayModeTest, ManagedRestoreTakesAKeptWindowOutOfFullScreen) {
+  ASSERT_EQ(SwitchTo(800, 600, 16), DISP_CHANGE_SUCCESSFUL);
+  CreatePopup("kept", WS_EX_APPWINDOW | WS_EX_TOPMOST, 800, 600);
+  unsigned long native = x11_input::FindWindow("kept");
+  ASSERT_NE(native, 0u);
+  EXPECT_TRUE(IsFullScreen(SettledState(native, true)));
+  ASSERT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
+  int width = 0, height = 0;
+  ASSERT_TRUE(x11_input::ScreenSize(&width, &height));
+  EXPECT_EQ(width, 1920);
+  EXPECT_FALSE(IsFullScreen(SettledState(native, false)));
 }
 
 // A display of 640 x 480 at depth 24 lacks the size at every depth. Its own

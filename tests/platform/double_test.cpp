@@ -281,6 +281,53 @@ TEST_F(DoubleTest, SizeInputIsSentOnlyWhenItChangesSomething) {
   }
 }
 
+// Which windows the backend is told to keep full screen in a changed mode of
+// 640 x 480, and that the restore takes them out of it while they live on.
+struct FullscreenCase {
+  const char* name;
+  DWORD exStyle;
+  int width, height;
+  bool fullscreen;  // while the mode is changed
+};
+
+TEST_F(DoubleTest, TheRestoreTakesAKeptFullScreenWindowOutOfFullScreen) {
+  const FullscreenCase cases[] = {
+      {"a topmost popup covering the screen", WS_EX_APPWINDOW | WS_EX_TOPMOST, 640, 480, true},
+      {"a popup that is not topmost", WS_EX_APPWINDOW, 640, 480, false},
+      {"a smaller topmost popup", WS_EX_APPWINDOW | WS_EX_TOPMOST, 320, 240, false},
+  };
+  for (const FullscreenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    win32_double::Reset();
+    win32_double::SetDisplayModes({{800, 600, 16}, {640, 480, 16}});
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmPelsWidth = 640;
+    mode.dmPelsHeight = 480;
+    mode.dmBitsPerPel = 16;
+    ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
+    WNDCLASSEXA windowClass = RecordingClass("Full");
+    RegisterClassExA(&windowClass);
+    HWND window = CreateWindowExA(c.exStyle, "Full", "x", WS_POPUP, 0, 0, c.width, c.height,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    HDC deviceContext = GetDC(window);
+    PIXELFORMATDESCRIPTOR request = OpenGlRequest(16);
+    ASSERT_TRUE(
+        SetPixelFormat(deviceContext, ChoosePixelFormat(deviceContext, &request), &request));
+    ShowWindow(window, SW_SHOWNORMAL);
+    EXPECT_EQ(win32_double::Windows().back().fullscreen, c.fullscreen);
+
+    EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
+    ASSERT_TRUE(win32_double::Windows().back().alive);
+    EXPECT_FALSE(win32_double::Windows().back().fullscreen);
+    EXPECT_EQ(win32_double::CurrentScreenSize().width, 800);
+    ReleaseDC(window, deviceContext);
+    DestroyWindow(window);
+  }
+}
+
 TEST_F(DoubleTest, ModelsDisplayModesContextsDeviceContextsAndTheCursor) {
   win32_double::SetDisplayModes({{640, 480, 16}});
   DEVMODEA mode = {};

@@ -52,6 +52,13 @@ bool InputsFor(const MSG& message, std::vector<Input>* inputs) {
   }
 }
 
+// Notes whether the core now has the window full screen, as the backend sees it.
+void NoteFullscreen(const win32_core::Window* window) {
+  for (WindowSummary& summary : S().windows) {
+    if (summary.handle == window->handle) summary.fullscreen = window->fullscreen;
+  }
+}
+
 void DeliverPostedInput() {
   std::vector<MSG> arrived;
   arrived.swap(S().input);
@@ -112,8 +119,8 @@ void AttachWindow(win32_core::Window* window) {
   win32_double::State& s = S();
   const win32_double::WindowCreationCall& asked = s.lastCreation;
   s.windows.push_back(win32_double::WindowSummary{window->handle, asked.exStyle, asked.style,
-                                                  asked.x, asked.y, asked.width, asked.height,
-                                                  true});
+                                                  asked.x, asked.y, asked.width, asked.height, true,
+                                                  window->fullscreen});
 }
 
 void ReleaseWindow(win32_core::Window* window) {
@@ -129,10 +136,11 @@ void ReleaseWindow(win32_core::Window* window) {
 bool RealiseWindow(win32_core::Window* window, const win32_core::PixelFormat*) {
   static int nothingNative;
   window->native = &nothingNative;
+  win32_double::NoteFullscreen(window);
   return true;
 }
 
-void UpdateNativeWindow(win32_core::Window*) {}
+void UpdateNativeWindow(win32_core::Window* window) { win32_double::NoteFullscreen(window); }
 
 void PumpInput() { win32_double::DeliverPostedInput(); }
 

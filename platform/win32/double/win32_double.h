@@ -84,12 +84,14 @@ struct Box {
 const std::vector<Box>& Boxes();
 
 // Every window made since Reset, in creation order; width and height are the
-// outer size CreateWindowExA was given.
+// outer size CreateWindowExA was given. fullscreen is whether the backend was
+// last told to keep the window full screen (made, realised or updated so).
 struct WindowSummary {
   HWND handle;
   DWORD exStyle, style;
   int x, y, width, height;
   bool alive;
+  bool fullscreen;
 };
 std::vector<WindowSummary> Windows();
 
