@@ -17,6 +17,17 @@ namespace {
 
 using win32_double::Call;
 
+// A CDS_FULLSCREEN request for that size and depth.
+DEVMODEA DisplayMode(int width, int height, int bitsPerPixel) {
+  DEVMODEA mode = {};
+  mode.dmSize = sizeof mode;
+  mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+  mode.dmPelsWidth = static_cast<DWORD>(width);
+  mode.dmPelsHeight = static_cast<DWORD>(height);
+  mode.dmBitsPerPel = static_cast<DWORD>(bitsPerPixel);
+  return mode;
+}
+
 class DoubleTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -300,12 +311,7 @@ TEST_F(DoubleTest, TheRestoreTakesAKeptFullScreenWindowOutOfFullScreen) {
     SCOPED_TRACE(c.name);
     win32_double::Reset();
     win32_double::SetDisplayModes({{800, 600, 16}, {640, 480, 16}});
-    DEVMODEA mode = {};
-    mode.dmSize = sizeof mode;
-    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-    mode.dmPelsWidth = 640;
-    mode.dmPelsHeight = 480;
-    mode.dmBitsPerPel = 16;
+    DEVMODEA mode = DisplayMode(640, 480, 16);
     ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
     WNDCLASSEXA windowClass = RecordingClass("Full");
     RegisterClassExA(&windowClass);
@@ -330,12 +336,7 @@ TEST_F(DoubleTest, TheRestoreTakesAKeptFullScreenWindowOutOfFullScreen) {
 
 TEST_F(DoubleTest, ModelsDisplayModesContextsDeviceContextsAndTheCursor) {
   win32_double::SetDisplayModes({{640, 480, 16}});
-  DEVMODEA mode = {};
-  mode.dmSize = sizeof mode;
-  mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-  mode.dmPelsWidth = 800;
-  mode.dmPelsHeight = 600;
-  mode.dmBitsPerPel = 16;
+  DEVMODEA mode = DisplayMode(800, 600, 16);
   EXPECT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_BADMODE);
   EXPECT_FALSE(win32_double::DisplayModeChanged());
   mode.dmPelsWidth = 640;
