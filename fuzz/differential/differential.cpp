@@ -151,8 +151,9 @@ LoaderResult DecodeWithLoader(const Bytes& file) {
   p.channels = loader.bitsPerPixel / 8;
   size_t row = static_cast<size_t>(p.width) * p.channels;
   p.pixels.resize(row * p.height);
-  for (uint32_t y = 0; y < p.height; ++y) {
-    memcpy(&p.pixels[y * row], loader.pixels + static_cast<size_t>(p.height - 1 - y) * row, row);
+  for (uint32_t y = 0; row > 0 && y < p.height; ++y) {
+    memcpy(p.pixels.data() + y * row, loader.pixels + static_cast<size_t>(p.height - 1 - y) * row,
+           row);
   }
   return result;
 }
@@ -563,7 +564,7 @@ Verdict CheckPng(const Bytes& file, const LoaderResult& mine) {
     // The loader keeps no alpha of tRNS: RGB only.
     Bytes rgb;
     for (size_t i = 0; i < png.pixels.size(); i += 4)
-      rgb.insert(rgb.end(), &png.pixels[i], &png.pixels[i + 3]);
+      rgb.insert(rgb.end(), png.pixels.data() + i, png.pixels.data() + i + 3);
     png.pixels.swap(rgb);
     png.channels = 3;
   }
@@ -839,14 +840,16 @@ int main(int argc, char** argv) {
   for (Seed& s : GeneratedSeeds()) inputs.push_back({"generated:" + s.name, std::move(s.bytes)});
   if (!keep.empty()) mkdir(keep.c_str(), 0777);
 
-  // The loader and the libraries log to standard output and error; the
-  // report goes to the streams the tool was given.
+  // The loader and the libraries log to standard output and to stderr; the
+  // report goes to the standard output the tool was given. Standard error
+  // itself stays, so that a sanitizer's report, written straight to it,
+  // is seen.
   FILE* report = fdopen(dup(1), "w");
   int quiet = open("/dev/null", O_WRONLY);
   fflush(stdout);
   dup2(quiet, 1);
-  dup2(quiet, 2);
   close(quiet);
+  stderr = fopen("/dev/null", "w");
 
   std::map<std::string, ClassRecord> classes;
   uint64_t checked = 0;
