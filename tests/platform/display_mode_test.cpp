@@ -72,11 +72,7 @@ class DisplayModeTest : public ::testing::Test {
     window = CreateWindowExA(exStyle, "ModeTest", title, WS_POPUP, 0, 0, width, height, nullptr,
                              nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
-    HDC deviceContext = GetDC(window);
-    PIXELFORMATDESCRIPTOR request = OpenGlRequest(16);
-    ASSERT_TRUE(
-        SetPixelFormat(deviceContext, ChoosePixelFormat(deviceContext, &request), &request));
-    ShowWindow(window, SW_SHOWNORMAL);
+    ASSERT_NE(ShowWithOpenGlFormat(window), nullptr);
   }
 
   // Waits up to 20 s until the window has that geometry, dispatching its messages.

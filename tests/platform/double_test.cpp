@@ -318,11 +318,8 @@ TEST_F(DoubleTest, TheRestoreTakesAKeptFullScreenWindowOutOfFullScreen) {
     HWND window = CreateWindowExA(c.exStyle, "Full", "x", WS_POPUP, 0, 0, c.width, c.height,
                                   nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
-    HDC deviceContext = GetDC(window);
-    PIXELFORMATDESCRIPTOR request = OpenGlRequest(16);
-    ASSERT_TRUE(
-        SetPixelFormat(deviceContext, ChoosePixelFormat(deviceContext, &request), &request));
-    ShowWindow(window, SW_SHOWNORMAL);
+    HDC deviceContext = ShowWithOpenGlFormat(window);
+    ASSERT_NE(deviceContext, nullptr);
     EXPECT_EQ(win32_double::Windows().back().fullscreen, c.fullscreen);
 
     EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);

@@ -65,4 +65,16 @@ inline PIXELFORMATDESCRIPTOR OpenGlRequest(BYTE colourBits) {
   return request;
 }
 
+// Gives the window a 16-bit OpenGL pixel format and shows it, as the shell
+// does; its device context, or null when the format was refused.
+inline HDC ShowWithOpenGlFormat(HWND window) {
+  HDC deviceContext = GetDC(window);
+  PIXELFORMATDESCRIPTOR request = OpenGlRequest(16);
+  if (!SetPixelFormat(deviceContext, ChoosePixelFormat(deviceContext, &request), &request)) {
+    return nullptr;
+  }
+  ShowWindow(window, SW_SHOWNORMAL);
+  return deviceContext;
+}
+
 #endif
