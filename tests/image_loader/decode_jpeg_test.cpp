@@ -63,20 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
 // whether or not libjpeg finds Adobe's marker; YCCK comes out of libjpeg's
 // conversion the same way.
 TEST(DecodeJpeg, CmykInksAreInvertedWithOrWithoutAdobesMarker) {
-  struct CmykCase {
-    const char* name;
-    AdobeMarker marker;
-    bool ycck;
-  };
-  const CmykCase cases[] = {
-      {"CMYK with Adobe's marker", AdobeMarker::kWritten, false},
-      {"CMYK without a marker", AdobeMarker::kLeftOut, false},
-      {"CMYK with the marker's name damaged", AdobeMarker::kNameDamaged, false},
-      {"CMYK with the marker cut short", AdobeMarker::kCutShort, false},
-      {"YCCK with Adobe's marker", AdobeMarker::kWritten, true},
-  };
   const uint32_t width = 13, height = 7;
-  for (const CmykCase& c : cases) {
+  for (const CmykJpegCase& c : kCmykJpegCases) {
     SCOPED_TRACE(c.name);
     TempFile file(PatternCmykJpeg(width, height, c.marker, c.ycck));
     ImageLoader loader;

@@ -174,6 +174,14 @@ Bytes PatternJpeg(uint32_t width, uint32_t height, int components, bool progress
   return EncodePatternJpeg(layout);
 }
 
+const std::vector<CmykJpegCase> kCmykJpegCases = {
+    {"written", AdobeMarker::kWritten, false},
+    {"left_out", AdobeMarker::kLeftOut, false},
+    {"name_damaged", AdobeMarker::kNameDamaged, false},
+    {"cut_short", AdobeMarker::kCutShort, false},
+    {"ycck", AdobeMarker::kWritten, true},
+};
+
 Bytes PatternCmykJpeg(uint32_t width, uint32_t height, AdobeMarker marker, bool ycck) {
   JpegLayout layout = PatternJpegLayout(width, height, 4);
   layout.ycck = ycck;

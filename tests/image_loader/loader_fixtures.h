@@ -97,6 +97,14 @@ enum class AdobeMarker { kWritten, kLeftOut, kNameDamaged, kCutShort };
 // The pattern as CMYK inks stored inverted (0 is full ink), with no black;
 // stored as YCCK when ycck is set, which libjpeg converts the inks to.
 Bytes PatternCmykJpeg(uint32_t width, uint32_t height, AdobeMarker marker, bool ycck = false);
+// The CMYK files the tests hold the loader to: with the marker, without one
+// libjpeg can read, and YCCK; each name fits a file name.
+struct CmykJpegCase {
+  const char* name;
+  AdobeMarker marker;
+  bool ycck;
+};
+extern const std::vector<CmykJpegCase> kCmykJpegCases;
 
 // A PNG encoded by libpng from rows given top row first.
 Bytes PngFile(uint32_t width, uint32_t height, int colourType, int bitDepth, bool interlaced,

@@ -326,20 +326,8 @@ TEST_F(ReferenceFiles, Jpeg) {
 // loader gives the same picture, within libjpeg's rounding.
 TEST_F(ReferenceFiles, CmykJpegAsDjpegDecodesIt) {
   ASSERT_TRUE(RunCommand("djpeg -version")) << "libjpeg-turbo's djpeg is needed";
-  struct CmykCase {
-    const char* name;
-    AdobeMarker marker;
-    bool ycck;
-  };
-  const CmykCase cases[] = {
-      {"written", AdobeMarker::kWritten, false},
-      {"left_out", AdobeMarker::kLeftOut, false},
-      {"name_damaged", AdobeMarker::kNameDamaged, false},
-      {"cut_short", AdobeMarker::kCutShort, false},
-      {"ycck", AdobeMarker::kWritten, true},
-  };
   const uint32_t width = 29, height = 17;
-  for (const CmykCase& c : cases) {
+  for (const CmykJpegCase& c : kCmykJpegCases) {
     SCOPED_TRACE(c.name);
     std::string path = Scratch(std::string("cmyk_") + c.name + ".jpg");
     ASSERT_TRUE(WriteFileBytes(path, PatternCmykJpeg(width, height, c.marker, c.ycck)));
